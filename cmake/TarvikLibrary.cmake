@@ -1,0 +1,25 @@
+# tarvik_library(NAME DIR DEPS...): one static library from the sources that lie
+# directly in DIR, so that adding a file to a subsystem needs no CMake edit.
+# A folder that holds only headers so far becomes an interface library.
+function(tarvik_library name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(_srcs)
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# tarvik_test(NAME DIR DEPS...): one GoogleTest executable from DIR/*.cpp,
+# its cases registered with CTest one by one so that they run in parallel.
+function(tarvik_test name dir)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE ${ARGN} tarvik_testsupport GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TARVIK_BIN=$<TARGET_FILE:tarvik>;TARVIK_DATA_BIN=$<$<TARGET_EXISTS:tarvik-data>:$<TARGET_FILE:tarvik-data>>;TARVIK_SOURCE=${PROJECT_SOURCE_DIR};TARVIK_DEFAULT_GAME=${PROJECT_BINARY_DIR}/game")
+endfunction()

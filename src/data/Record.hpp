@@ -1,0 +1,177 @@
+#pragma once
+// The versioned record framing shared by every data file: an int32 version,
+// then records. A record is its registered field blocks (raw bytes as they lie
+// in memory) and its texts; counted arrays and counted lists of records; files
+// newer than this program are refused.
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+constexpr int kDataVersion = 828;
+constexpr std::int32_t END_MARKER = 123456789;
+
+// The version of the file read last; record registration tests it.
+extern int fileVersion;
+// 1 when the last OpenRecordFileRead refused a file newer than this program.
+extern int newerFileFlag;
+// When 1, texts lose their carriage returns as they are read.
+extern int stripCR;
+
+class cRecord;
+
+struct FieldDesc {
+  cRecord* owner;
+  void* data;
+  std::int32_t count;
+  std::uint8_t size;
+};
+
+struct StringRef {
+  cRecord* owner;
+  std::string* text;
+};
+
+// The bytes of a file being read, with a position. Every read is checked
+// against what is left: a short read fails the file (and says where) instead
+// of leaving fields half-filled.
+class RecordReader {
+ public:
+  RecordReader() = default;
+  explicit RecordReader(std::string bytes, std::string name = {});
+
+  bool Read(void* dst, std::size_t n);
+  bool ReadInt32(std::int32_t& v) { return Read(&v, 4); }
+  // Reads a count K of elements of at least minBytes each; fails when the rest
+  // of the file cannot hold that many.
+  bool ReadCount(std::int32_t& k, std::size_t minBytes);
+  bool Skip(std::size_t n);
+
+  std::size_t Offset() const { return pos_; }
+  std::size_t Remaining() const { return bytes_.size() - pos_; }
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  const std::string& Name() const { return name_; }
+
+  // The first failure wins; later ones are ignored.
+  void Fail(const std::string& what);
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+  std::size_t ErrorOffset() const { return errorOffset_; }
+
+  // Nesting depth of records inside records, to refuse absurdly deep files.
+  int depth = 0;
+
+ private:
+  std::string bytes_;
+  std::string name_;
+  std::size_t pos_ = 0;
+  bool failed_ = false;
+  std::string error_;
+  std::size_t errorOffset_ = 0;
+};
+
+class RecordWriter {
+ public:
+  void Write(const void* src, std::size_t n) { bytes_.append(static_cast<const char*>(src), n); }
+  void WriteInt32(std::int32_t v) { Write(&v, 4); }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+class cRecord {
+ public:
+  cRecord() = default;
+  // The lists point into the record they belong to, so a copy starts without
+  // them and builds its own at its next registration.
+  cRecord(const cRecord&) {}
+  cRecord& operator=(const cRecord&) { return *this; }
+  virtual ~cRecord() = default;
+
+  // Empties both lists and registers the fields and texts that files of
+  // `version` hold, in file order.
+  virtual void RegisterFields(int version) = 0;
+  virtual bool ReadRecord(RecordReader& in);
+  virtual void WriteRecord(RecordWriter& out);
+
+  const std::vector<FieldDesc>& Fields() const { return fields_; }
+  const std::vector<StringRef>& Strings() const { return strings_; }
+  void RemoveCR();
+
+ protected:
+  void ClearFields();
+  void AddField(void* data, std::int32_t count, std::uint8_t size);
+  template <class T>
+  void AddField(T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    AddField(&value, 1, static_cast<std::uint8_t>(sizeof(T)));
+  }
+  template <class T, std::size_t N>
+  void AddField(T (&values)[N]) {
+    AddField(values, static_cast<std::int32_t>(N), static_cast<std::uint8_t>(sizeof(T)));
+  }
+  void AddString(std::string& text);
+
+ private:
+  std::vector<FieldDesc> fields_;
+  std::vector<StringRef> strings_;
+};
+
+// Counted arrays of plain values: int32 K, then K elements.
+template <class T>
+bool ReadCountedArray(RecordReader& in, std::vector<T>& v) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  std::int32_t k = 0;
+  if (!in.ReadCount(k, sizeof(T))) return false;
+  v.resize(static_cast<std::size_t>(k));
+  return k == 0 || in.Read(v.data(), sizeof(T) * v.size());
+}
+
+template <class T>
+void WriteCountedArray(RecordWriter& out, const std::vector<T>& v) {
+  out.WriteInt32(static_cast<std::int32_t>(v.size()));
+  if (!v.empty()) out.Write(v.data(), sizeof(T) * v.size());
+}
+
+// The smallest record body: N and M.
+constexpr std::size_t kMinRecordBytes = 8;
+
+// Counted lists of records: int32 K, then each element's body. New elements
+// are copies of a prototype made for the current version.
+template <class R>
+bool ReadCountedList(RecordReader& in, std::vector<R>& list) {
+  std::int32_t k = 0;
+  if (!in.ReadCount(k, kMinRecordBytes)) return false;
+  R prototype;
+  prototype.RegisterFields(kDataVersion);
+  list.resize(static_cast<std::size_t>(k), prototype);
+  for (auto& r : list)
+    if (!r.ReadRecord(in)) return false;
+  return true;
+}
+
+template <class R>
+void WriteCountedList(RecordWriter& out, std::vector<R>& list) {
+  out.WriteInt32(static_cast<std::int32_t>(list.size()));
+  for (auto& r : list) r.WriteRecord(out);
+}
+
+// Reads the whole file and its version header. Empty or missing names become
+// "err". Null when the file cannot be read or is newer than this program (then
+// newerFileFlag is 1).
+std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& name);
+// Writes bytes that start with the version header to a temporary file beside
+// name and renames it over name, so a failed write never leaves half a file.
+bool CommitRecordFile(const std::string& name, const RecordWriter& out);
+// A writer that already holds the version header.
+RecordWriter OpenRecordFileWrite();
+
+bool LoadRecordFile(cRecord& record, const std::string& name);
+bool SaveRecordFile(cRecord& record, const std::string& name);
+
+// The two load-failure messages (newer version, or unreadable), to the report,
+// the error channel and an error box. name is Shift_JIS.
+void ReportLoadFailure(const std::string& name);

@@ -1,0 +1,4 @@
+#include "input/FrameInput.hpp"
+
+void PollFramePad() {}
+void ApplyMenuFilters() {}

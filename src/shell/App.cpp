@@ -1,0 +1,245 @@
+#include "shell/App.hpp"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+#include "platform/Host.hpp"
+#include "platform/InstanceLock.hpp"
+#include "platform/MessageBox.hpp"
+#include "platform/MessageQueue.hpp"
+#include "platform/Window.hpp"
+#include "shell/AppThreads.hpp"
+#include "shell/FrameLoop.hpp"
+#include "shell/StateDump.hpp"
+#include "shell/core/DisplayMode.hpp"
+#include "shell/core/GameSettings.hpp"
+#include "shell/core/Log.hpp"
+#include "shell/core/Report.hpp"
+#include "shell/core/SystemIni.hpp"
+#include "shell/scene/SceneManager.hpp"
+
+#ifndef TARVIK_ERROR_CHANNEL_ON
+#define TARVIK_ERROR_CHANNEL_ON 0
+#endif
+
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::WPARAM;
+
+namespace {
+std::unique_ptr<platform::Window> gWindow;
+std::unique_ptr<platform::InstanceLock> gLock;
+volatile std::sig_atomic_t gSignalled = 0;
+
+void OnSignal(int) { gSignalled = 1; }
+
+// The single-instance rule. False when this start must end.
+bool AcquireSingleInstance() {
+  gLock = std::make_unique<platform::InstanceLock>(platform::InstanceLock::PathForGameDir("."));
+  auto result = gLock->TryAcquire();
+  if (result == platform::InstanceLock::Result::Acquired) return true;
+  if (result == platform::InstanceLock::Result::Error) {
+    LogReport("instance lock unavailable: %s", platform::InstanceLock::PathForGameDir(".").c_str());
+    return true;
+  }
+  auto answer = platform::ShowMessageBox(
+      "二重起動", "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
+      platform::BoxButtons::YesNo, platform::BoxAnswer::No);
+  if (answer != platform::BoxAnswer::Yes) return false;
+  if (!gLock->EndHolder(500)) {
+    platform::ShowMessageBox("二重起動", "プログラムの終了に失敗しました。", platform::BoxButtons::Ok,
+                             platform::BoxAnswer::Ok);
+    return false;
+  }
+  gLock->TryAcquire();
+  return true;
+}
+
+void DestroyWindow();
+
+LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
+  RunState& run = Run();
+  switch (id) {
+    case platform::WM_CREATE:
+      return 0;
+    case platform::WM_DESTROY:
+      LogEC("WM_DESTROY");
+      platform::MainWindowTarget::Get().Close();
+      platform::MainWindowTarget::Get().PostQuit(0);
+      return 0;
+    case platform::WM_CLOSE: {
+      SetExitReason("close");
+      CloseActions actions;
+      actions.destroyWindow = DestroyWindow;
+      HandleClose(Threads(), actions);
+      return 0;
+    }
+    case platform::WM_ACTIVATEAPP: {
+      bool active = w != 0;
+      if (active && !run.appActive && run.direct3D && !run.windowed)
+        platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
+      run.appActive = active;
+      return 0;
+    }
+    case platform::WM_KEYDOWN:
+      if (static_cast<int>(w) == platform::VK_ESCAPE) {
+        SetExitReason("escape");
+        platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void DestroyWindow() {
+  WindowProc(platform::WM_DESTROY, 0, 0);
+  gWindow.reset();
+}
+
+int MessageLoop() {
+  auto& target = platform::MainWindowTarget::Get();
+  platform::Message msg;
+  for (;;) {
+    if (gWindow) gWindow->PumpEvents();
+    if (gSignalled) {
+      gSignalled = 0;
+      SetExitReason("signal");
+      target.Post(platform::WM_CLOSE);
+    }
+    target.ServeSent();
+    bool got = target.Peek(msg);
+    if (got) {
+      if (msg.id == platform::WM_QUIT) return static_cast<int>(msg.wParam);
+      target.Dispatch(msg);
+    }
+    if (gWindow) gWindow->ShowFrame();
+    // An inactive window sleeps longer between looks at its events.
+    platform::SleepMs(!got && !Run().appActive ? 10 : 1);
+  }
+}
+}  // namespace
+
+bool AppInit(const CommandLine& cmd) {
+  GameSettings& settings = Settings();
+  RunState& run = Run();
+  SceneManager& sm = Scenes();
+  FrameLoop& frames = Frames();
+
+  // Frame timer.
+  frames.frameWait.Reset();
+  frames.schedule.Reset();
+
+  // System.ini, with the key list of the project.
+  std::vector<IniKeyDef> keys = DefaultIniKeyDefs();
+  SetIniDefaults(settings, keys);
+  if (!ReadSystemIni("System.ini", settings, keys)) {
+    LogError("System.ini の読み込みに失敗しました！");
+    SetIniDefaults(settings, keys);
+  }
+
+  // Drawing path: without a launcher the stored choice (Direct3D by default).
+  if (settings.Direct3D >= 2) settings.Direct3D = 1;
+
+  if (!cmd.stage.empty()) settings.FreeStage = cmd.stage;
+
+  sm.frameRate = 60;
+  sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
+  sm.fadeSteps = 10;
+
+  DisplayModeInput in;
+  in.direct3D = settings.Direct3D;
+  in.windowMode = settings.WindowMode;
+  in.bpp = settings.Bpp;
+  in.vsync = settings.VSync;
+  in.desktopBpp = gWindow ? gWindow->DesktopBitsPerPixel() : 32;
+  DisplayMode mode = DecideDisplayMode(in);
+  if (!mode.ok) {
+    ErrorBox("%s", mode.message);
+    return false;
+  }
+  run.direct3D = settings.Direct3D != 0;
+  run.windowed = mode.windowed;
+  run.bpp = mode.bpp;
+  if (mode.noVideoStretch) settings.DD_VideoStretch = 0;
+
+  frames.frameWait.Reset();
+  frames.schedule.Reset();
+
+  if (gWindow) {
+    gWindow->SetResizable(mode.windowed);
+    gWindow->SetVSync(mode.vsync != 0);
+    gWindow->SetFullscreen(!mode.windowed);
+    gWindow->Show(!mode.windowed);
+  }
+  int refresh = gWindow ? gWindow->RefreshRate() : 60;
+  run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+  return true;
+}
+
+void AppTerm() {
+  Scenes().DeleteAll();
+  gWindow.reset();
+}
+
+int TarvikMain(const CommandLine& cmd) {
+  platform::SetHeadless(cmd.headless);
+  if (::chdir(cmd.gameDir.c_str()) != 0) {
+    std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
+    return 2;
+  }
+  InitErrorChannel("EC_Game.txt", TARVIK_ERROR_CHANNEL_ON);
+  if (!InitReport("Report_Game.txt")) return 0;
+  LogReport("App : ver %s", kAppVersionText);
+  ReportSystemInfo();
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (!AcquireSingleInstance()) return 0;
+
+  auto& target = platform::MainWindowTarget::Get();
+  target.BindToCurrentThread();
+  target.SetProcedure(WindowProc);
+  platform::cThread::SetWaitHook([] { platform::MainWindowTarget::Get().ServeSent(); });
+  platform::cThread::SetReporter([](const std::string& line, bool important) {
+    if (important)
+      LogReportEC("%s", line.c_str());
+    else
+      LogEC("%s", line.c_str());
+  });
+
+  Run().noWait = cmd.noWait;
+  Frames().frameLimit = cmd.frames;
+
+  if (!cmd.headless) {
+    std::string reason;
+    gWindow = platform::Window::Create(reason);
+    if (!gWindow) {
+      LogReport("window: %s", reason.c_str());
+      ErrorBox("ウインドウが生成出来ません！");
+      return 0;
+    }
+    gWindow->Center();
+  }
+  WindowProc(platform::WM_CREATE, 0, 0);
+
+  int code = 0;
+  if (AppInit(cmd)) {
+    Run().gameStarted = true;
+    if (StartThread(Threads().thGame, GameLoop)) {
+      code = MessageLoop();
+    } else {
+      SetExitReason("error");
+    }
+  } else {
+    SetExitReason("init-failed");
+  }
+  if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
+    std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
+  AppTerm();
+  gLock.reset();
+  return code;
+}

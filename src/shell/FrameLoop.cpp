@@ -1,0 +1,103 @@
+#include "shell/FrameLoop.hpp"
+
+#include <mutex>
+#include <stdexcept>
+
+#include "input/FrameInput.hpp"
+#include "platform/MessageQueue.hpp"
+#include "platform/Thread.hpp"
+#include "render/Display.hpp"
+#include "shell/core/GameSettings.hpp"
+#include "shell/core/Log.hpp"
+#include "shell/scene/SceneManager.hpp"
+
+namespace {
+std::mutex gReasonMutex;
+std::string gExitReason;
+
+void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
+
+void Present(FrameLoop& loop) {
+  const RunState& run = Run();
+  if (run.direct3D && !run.noWait) loop.schedule.Wait(*loop.clock, Scenes().frameRate);
+  bool ok = DDPresent();
+  if (run.direct3D) {
+    loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
+    if (!ok && run.windowed) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
+  }
+}
+}  // namespace
+
+FrameLoop& Frames() {
+  static FrameLoop loop;
+  return loop;
+}
+
+void SetExitReason(const std::string& reason) {
+  std::lock_guard lock(gReasonMutex);
+  if (gExitReason.empty()) gExitReason = reason;
+}
+
+const std::string& ExitReason() { return gExitReason; }
+
+int RunFrame(FrameLoop& loop) {
+  const RunState& run = Run();
+  SceneManager& sm = Scenes();
+  if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, sm.frameRate);
+  ++loop.frameCounter;
+  loop.frameStart = loop.clock->NowMs();
+  if (!run.direct3D && !RestoreLostSurfaces()) return 0;
+  PollFramePad();
+  try {
+    sm.SwitchScene(sm.curScene);
+  } catch (const char* text) {
+    LogReportEC("%s", text);
+    PostClose();
+  } catch (const std::string& text) {
+    LogReportEC("%s", text.c_str());
+    PostClose();
+  }
+  if (cScene* scene = sm.Current()) scene->Frame();
+  std::uint32_t now = loop.clock->NowMs();
+  loop.stats.CountFrame(now);
+  loop.lastDuration = now - loop.frameStart;
+  if (Settings().ShowFps != 0) loop.stats.AddDuration(static_cast<int>(loop.lastDuration));
+  Present(loop);
+  return 1;
+}
+
+int GameLoop() {
+  FrameLoop& loop = Frames();
+  platform::Message msg;
+  for (;;) {
+    if (platform::PeekMessage(msg)) {
+      if (msg.id == platform::WM_QUIT) {
+        LogEC("GameLoop WM_QUIT!");
+        return 1;
+      }
+      continue;
+    }
+    if (!Run().appActive) {
+      platform::SleepMs(1);
+      continue;
+    }
+    int result = 0;
+    try {
+      result = RunFrame(loop);
+    } catch (const std::exception& e) {
+      // An empty list was indexed: the line is in the report, the game closes.
+      LogReportEC("%s", e.what());
+      SetExitReason("error");
+    }
+    if (result == 0) {
+      SetExitReason("error");
+      PostClose();
+      return 1;
+    }
+    if (loop.frameLimit != 0 && loop.frameCounter >= loop.frameLimit) {
+      SetExitReason("frames");
+      PostClose();
+      return 1;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The game thread's frame loop: one frame of pacing, input, scene and
+// presentation at a time.
+#include <cstdint>
+#include <string>
+
+#include "platform/Clock.hpp"
+#include "shell/core/FramePacing.hpp"
+
+struct FrameLoop {
+  platform::Clock* clock = &platform::SystemClock::Get();
+  FrameTimeWait frameWait;
+  PresentSchedule schedule;
+  FrameStats stats;
+  std::uint64_t frameCounter = 0;
+  std::uint32_t frameStart = 0;
+  std::uint32_t lastDuration = 0;
+  // Stop after this many frames (0 = run until closed).
+  std::uint64_t frameLimit = 0;
+};
+
+FrameLoop& Frames();
+
+// Why the game ended, for the state dump: the first reason given wins.
+void SetExitReason(const std::string& reason);
+const std::string& ExitReason();
+
+// One frame; 0 when the game must end.
+int RunFrame(FrameLoop& loop);
+// Body of thGame.
+int GameLoop();

@@ -1,0 +1,11 @@
+#include "shell/core/GameSettings.hpp"
+
+GameSettings& Settings() {
+  static GameSettings settings;
+  return settings;
+}
+
+RunState& Run() {
+  static RunState state;
+  return state;
+}

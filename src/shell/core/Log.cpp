@@ -1,0 +1,136 @@
+#include "shell/core/Log.hpp"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/MessageBox.hpp"
+#include "platform/MessageQueue.hpp"
+
+namespace {
+std::mutex gLogMutex;
+std::string gReportPath;
+std::string gChannelPath;
+bool gChannelOn = false;
+bool gChannelFirst = true;
+
+std::string VFormat(const char* fmt, va_list ap) {
+  char buf[1024];
+  int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
+  if (n < 0) return {};
+  return std::string(buf, static_cast<size_t>(n) < sizeof buf ? n : sizeof buf - 1);
+}
+
+int AppendLine(const std::string& path, const std::string& text, const char* mode) {
+  if (path.empty()) return 0;
+  std::FILE* f = std::fopen(path.c_str(), mode);
+  if (!f) return 0;
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fputc('\n', f);
+  std::fclose(f);
+  return 1;
+}
+
+int WriteReport(const std::string& text) {
+  std::lock_guard lock(gLogMutex);
+  return AppendLine(gReportPath, text, "ab");
+}
+
+int WriteChannel(const std::string& text) {
+  std::lock_guard lock(gLogMutex);
+  if (!gChannelOn) return 0;
+  int r = AppendLine(gChannelPath, text, gChannelFirst ? "wb" : "ab");
+  if (r) gChannelFirst = false;
+  return r;
+}
+
+int ShowBox(const std::string& text) {
+  // Every box is also in the report, so a headless run leaves a trace of it.
+  WriteReport("[エラー] " + text);
+  platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
+  return 1;
+}
+
+#define FORMAT_ARGS(fmt, out)  \
+  va_list ap;                  \
+  va_start(ap, fmt);           \
+  std::string out = VFormat(fmt, ap); \
+  va_end(ap)
+}  // namespace
+
+bool InitReport(const std::string& path) {
+  std::error_code ec;
+  std::string abs = std::filesystem::absolute(path, ec).string();
+  if (ec) abs = path;
+  std::FILE* f = std::fopen(abs.c_str(), "wb");
+  if (!f) return false;
+  std::fclose(f);
+  std::lock_guard lock(gLogMutex);
+  gReportPath = abs;
+  return true;
+}
+
+const std::string& ReportPath() { return gReportPath; }
+
+void InitErrorChannel(const std::string& path, bool on) {
+  std::lock_guard lock(gLogMutex);
+  gChannelPath = path;
+  gChannelOn = on;
+  gChannelFirst = true;
+}
+
+bool ErrorChannelOn() { return gChannelOn; }
+
+std::string FormatMessage(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  return text;
+}
+
+int LogReport(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  return WriteReport(text);
+}
+
+int LogReportEC(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  int r = WriteReport(text);
+  WriteChannel(text);
+  return r;
+}
+
+int LogError(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  if (!WriteReport(text)) return 0;
+  WriteChannel(text);
+  platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
+  return 1;
+}
+
+int LogEC(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  return WriteChannel(text);
+}
+
+int LogECClose(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  int r = WriteChannel(text);
+  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  return r;
+}
+
+int ErrorBox(const char* fmt, ...) {
+  FORMAT_ARGS(fmt, text);
+  return ShowBox(text);
+}
+
+int DebugBox(const char* fmt, ...) {
+  if (!gChannelOn) return 0;
+  FORMAT_ARGS(fmt, text);
+  return ShowBox(text);
+}
+
+void OutOfMemory() {
+  ShowBox("メモリが不足しています！");
+  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The game report "Report_Game.txt", the error channel "EC_Game.txt" and the
+// error boxes. Each write opens the file, appends and closes it, so the report
+// is complete even after a crash. Formatted texts are cut at 1023 bytes.
+// Texts are UTF-8; game texts (Shift_JIS) are converted by the caller.
+#include <string>
+
+#define TARVIK_PRINTF(a, b) __attribute__((format(printf, a, b)))
+
+// Sets the report to an absolute path (a relative one is resolved against the
+// current folder) and creates it empty. False if it cannot be created.
+bool InitReport(const std::string& path);
+const std::string& ReportPath();
+// The error channel: path and switch, set once at start. Off unless the build
+// turns it on.
+void InitErrorChannel(const std::string& path, bool on);
+bool ErrorChannelOn();
+
+int LogReport(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+int LogReportEC(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+int LogError(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// A line for the error channel only.
+int LogEC(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// An error-channel line, then WM_CLOSE to the main window.
+int LogECClose(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+int ErrorBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// An error box shown only when the error channel is on.
+int DebugBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// "メモリが不足しています！", then WM_CLOSE to the main window.
+void OutOfMemory();
+
+// Formats into a 1024-byte buffer: at most 1023 bytes, never overflowing.
+std::string FormatMessage(const char* fmt, ...) TARVIK_PRINTF(1, 2);

@@ -1,0 +1,3 @@
+#pragma once
+// The machine section at the head of the report.
+void ReportSystemInfo();

@@ -1,0 +1,51 @@
+#pragma once
+// cScene: the base of every scene. A scene is a small state machine: `state`
+// selects one routine of its table; -1 means the first frame has not
+// initialised the scene yet. State 0 fades in, the last state fades out and
+// hands over to `nextScene`.
+#include <functional>
+#include <vector>
+
+class cScene {
+ public:
+  using StateRoutine = std::function<int(cScene&)>;
+
+  explicit cScene(int index) : index_(index) {}
+  virtual ~cScene() = default;
+
+  // Operation 1: one frame. Menu scenes apply the menu input filters first; the
+  // first frame initialises; then the routine of `state` runs.
+  virtual int Frame();
+  // Operation 2: load pictures, start music, set up menus. May throw a text.
+  virtual void Init() {}
+  // Operation 3: one fade-in step; true when the fade has finished.
+  virtual bool FadeIn();
+  // Operation 4: one fade-out step; true when the fade has finished.
+  virtual bool FadeOut();
+
+  int Index() const { return index_; }
+  virtual bool IsMenuScene() const { return true; }
+
+  int state = -1;
+  int subState = 0;
+  std::vector<StateRoutine> routines;
+
+ protected:
+  // State 0's routine: fade in, then go on to state 1.
+  int RunFadeIn();
+  // The exit protocol of the last state: fade out; when finished clear the back
+  // buffer and hand over to nextScene.
+  int RunFadeOut();
+
+  int fadeStep_ = 0;
+
+ private:
+  int index_;
+};
+
+// A scene that fades in and then waits; what a scene index shows until its
+// real scene exists.
+class cIdleScene : public cScene {
+ public:
+  explicit cIdleScene(int index);
+};

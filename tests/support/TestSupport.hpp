@@ -1,0 +1,39 @@
+#pragma once
+// Test helpers: a temporary folder per test, small file helpers, and a run of
+// the real program.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder, removed when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& p);
+std::vector<std::string> ReadLines(const std::filesystem::path& p);
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;  // stdout and stderr together
+};
+
+// Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
+// timeoutSeconds.
+RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Runs any program.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Path from an environment variable that CTest sets; fails the test if absent.
+std::string EnvPath(const char* name);
+
+}  // namespace testsupport
