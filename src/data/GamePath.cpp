@@ -1,0 +1,106 @@
+#include "data/GamePath.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/core/Log.hpp"
+#include "shell/core/Text.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::mutex gCacheMutex;
+// Folder on disk -> its entries (lower-case name -> real name).
+std::unordered_map<std::string, std::unordered_map<std::string, std::string>> gListings;
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  return s;
+}
+
+const std::unordered_map<std::string, std::string>& Listing(const std::string& dir) {
+  auto it = gListings.find(dir);
+  if (it != gListings.end()) return it->second;
+  std::unordered_map<std::string, std::string> entries;
+  std::error_code ec;
+  for (fs::directory_iterator d(dir.empty() ? "." : dir, ec), end; !ec && d != end; d.increment(ec)) {
+    std::string name = d->path().filename().string();
+    entries.emplace(Lower(name), name);
+  }
+  return gListings.emplace(dir, std::move(entries)).first->second;
+}
+
+// Splits a game path into components; nothing when it leaves the game folder.
+std::optional<std::vector<std::string>> Split(const std::string& gamePath) {
+  std::string p = gamePath;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  bool refused = p.empty() || p[0] == '/' || (p.size() >= 2 && p[1] == ':');
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (!refused && start <= p.size()) {
+    size_t end = p.find('/', start);
+    if (end == std::string::npos) end = p.size();
+    std::string part = p.substr(start, end - start);
+    if (part == "..") refused = true;
+    else if (!part.empty() && part != ".") parts.push_back(part);
+    start = end + 1;
+  }
+  if (refused) {
+    LogReport("refused path outside the game folder: %s", SjisToUtf8(gamePath).c_str());
+    return std::nullopt;
+  }
+  return parts;
+}
+
+std::string Join(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
+
+// The real name of one component in dir: as UTF-8, then as raw bytes.
+std::optional<std::string> Match(const std::string& dir, const std::string& part) {
+  const auto& entries = Listing(dir);
+  for (const std::string& candidate : {SjisToUtf8(part), part}) {
+    auto it = entries.find(Lower(candidate));
+    if (it != entries.end()) return it->second;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> ResolveGamePath(const std::string& gamePath) {
+  auto parts = Split(gamePath);
+  if (!parts) return std::nullopt;
+  std::lock_guard lock(gCacheMutex);
+  std::string path;
+  for (const auto& part : *parts) {
+    auto real = Match(path, part);
+    if (!real) return std::nullopt;
+    path = Join(path, *real);
+  }
+  return path.empty() ? std::string(".") : path;
+}
+
+std::optional<std::string> GamePathForWrite(const std::string& gamePath) {
+  auto parts = Split(gamePath);
+  if (!parts) return std::nullopt;
+  std::lock_guard lock(gCacheMutex);
+  std::string path;
+  bool existing = true;
+  for (const auto& part : *parts) {
+    std::optional<std::string> real = existing ? Match(path, part) : std::nullopt;
+    if (!real) {
+      existing = false;
+      real = SjisToUtf8(part);
+    }
+    path = Join(path, *real);
+  }
+  // The folder that receives the file will list it from now on.
+  gListings.erase(fs::path(path).parent_path().string());
+  return path.empty() ? std::string(".") : path;
+}
+
+void ClearGamePathCache() {
+  std::lock_guard lock(gCacheMutex);
+  gListings.clear();
+}

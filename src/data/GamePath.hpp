@@ -1,0 +1,18 @@
+#pragma once
+// Paths named by game files ("bmp\Block.bmp", Shift_JIS names) resolved to
+// files on disk under the game folder: backslashes become slashes, each
+// component matches case-insensitively (through a cached listing of each
+// folder), and a name is tried as UTF-8 (converted from Shift_JIS) and as its
+// raw bytes. A path that would leave the game folder ("..", an absolute path,
+// a drive letter) is refused: games come from strangers.
+#include <optional>
+#include <string>
+
+// The path on disk of an existing file or folder, relative to the current
+// folder (the game folder), or nothing when it does not exist or is refused.
+std::optional<std::string> ResolveGamePath(const std::string& gamePath);
+// Where a new file named by the game would go: existing folders resolved as
+// above, the missing rest taken as UTF-8. Nothing when refused.
+std::optional<std::string> GamePathForWrite(const std::string& gamePath);
+// Forgets the cached folder listings (after the game folder changed on disk).
+void ClearGamePathCache();
