@@ -1,0 +1,53 @@
+#include "stage/CommonPalette.hpp"
+
+#include "data/GamePath.hpp"
+#include "shell/core/Log.hpp"
+#include "shell/core/Text.hpp"
+#include "stage/PaletteRefs.hpp"
+
+const char* const kCommonPalettePath = "data\\CommonPalette.cplt4";
+
+cCommonPalette& CommonPalette() {
+  static cCommonPalette palette;
+  return palette;
+}
+
+bool cCommonPalette::Read(RecordReader& in, const FlowReadContext& ctx) {
+  if (!cRecord::ReadRecord(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
+      !ReadRecordList(in, items, ctx))
+    return false;
+  ResetFirstEntries();
+  PaletteSizes sizes;
+  sizes.common = {Size(blocks), Size(charas), Size(items)};
+  RepairPaletteRefs(blocks, charas, items, sizes);
+  return true;
+}
+
+void cCommonPalette::WriteRecord(RecordWriter& out) {
+  cRecord::WriteRecord(out);
+  WriteRecordList(out, blocks);
+  WriteRecordList(out, charas);
+  WriteRecordList(out, items);
+}
+
+void cCommonPalette::ResetFirstEntries() {
+  if (!blocks.empty()) blocks[0] = cStageBlock::Empty();
+  if (!charas.empty()) charas[0] = cStageChara::Empty();
+  if (!items.empty()) items[0] = cStageItem::Empty();
+}
+
+bool LoadCommonPalette(cCommonPalette& palette, const std::string& gamePath, const FlowReadContext& defaults) {
+  auto path = ResolveGamePath(gamePath);
+  if (!path) return false;
+  auto in = OpenRecordFileRead(*path);
+  if (!in) return false;
+  FlowReadContext ctx = defaults;
+  ctx.version = fileVersion;
+  cCommonPalette read;
+  if (!read.Read(*in, ctx)) {
+    LogReport("%s: %s at byte %zu", SjisToUtf8(gamePath).c_str(), in->Error().c_str(), in->ErrorOffset());
+    return false;
+  }
+  palette = std::move(read);
+  return true;
+}

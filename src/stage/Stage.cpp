@@ -1,0 +1,175 @@
+#include "stage/Stage.hpp"
+
+#include <algorithm>
+
+#include "stage/CommonPalette.hpp"
+#include "stage/PaletteRefs.hpp"
+
+namespace {
+
+// Placed objects: int32 count, then per object an int32 (written as 0, ignored
+// when read) and the record.
+template <class R>
+bool ReadPlacedList(RecordReader& in, std::vector<R>& list, const FlowReadContext& ctx) {
+  std::int32_t k = 0;
+  list.clear();
+  if (!in.ReadCount(k, sizeof(std::int32_t) + kMinRecordBytes)) return false;
+  list.resize(static_cast<std::size_t>(k));
+  for (auto& r : list)
+    if (!in.Skip(sizeof(std::int32_t)) || !r.Read(in, ctx)) return false;
+  return true;
+}
+
+template <class R>
+void WritePlacedList(RecordWriter& out, std::vector<R>& list) {
+  out.WriteInt32(static_cast<std::int32_t>(list.size()));
+  for (auto& r : list) {
+    out.WriteInt32(0);
+    r.WriteRecord(out);
+  }
+}
+
+template <class R>
+bool ReadPlainList(RecordReader& in, std::vector<R>& list) {
+  list.clear();
+  return ReadCountedList(in, list);
+}
+
+}  // namespace
+
+cStage::cStage() {
+  blockPalette.push_back(cStageBlock::Empty());
+  charaPalette.push_back(cStageChara::Empty());
+  itemPalette.push_back(cStageItem::Empty());
+  backgrounds.emplace_back();
+  backgrounds[0].bSolidFill = 1;
+  texts.resize(kStageTextCount);
+  recordSwitches.assign(kRecordSwitchCount, 1);
+  areas[3].bLeft = areas[3].bRight = areas[3].bTop = areas[3].bBottom = 1;
+  areas[4].bLeft = areas[4].bRight = areas[4].bTop = areas[4].bBottom = 1;
+  for (auto& m : areas[4].nMargin) m = 10;
+  ApplyHitLevel(*this, s.nHitLevel);
+}
+
+bool cStage::ReadRecord(RecordReader& in) {
+  StageReadContext ctx;
+  ctx.flow = CurrentFlowReadContext();
+  return Read(in, ctx);
+}
+
+bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
+  const FlowReadContext& fc = ctx.flow;
+  if (!cRecord::ReadRecord(in) || !ReadCountedArray(in, recordSwitches)) return false;
+  for (auto& a : areas)
+    if (!a.ReadRecord(in)) return false;
+  if (!ReadRecordList(in, blockPalette, fc) || !ReadRecordList(in, charaPalette, fc) ||
+      !ReadRecordList(in, itemPalette, fc))
+    return false;
+  ResetPaletteEntries();
+  if (!ReadPlacedList(in, blocks, fc) || !ReadPlacedList(in, charas, fc) || !ReadPlacedList(in, items, fc) ||
+      !ReadPlainList(in, backgrounds) || !ReadPlainList(in, texts))
+    return false;
+  // The end value is compared by the loader, which reads it from the end of
+  // the file before the stage is read.
+  std::int32_t end = 0;
+  if (fc.version >= 173 && !in.ReadInt32(end)) return false;
+  Upgrade(fc.version);
+  RepairPaletteRefs(ctx.common);
+  return true;
+}
+
+void cStage::WriteRecord(RecordWriter& out) {
+  cRecord::WriteRecord(out);
+  WriteCountedArray(out, recordSwitches);
+  for (auto& a : areas) a.WriteRecord(out);
+  WriteRecordList(out, blockPalette);
+  WriteRecordList(out, charaPalette);
+  WriteRecordList(out, itemPalette);
+  WritePlacedList(out, blocks);
+  WritePlacedList(out, charas);
+  WritePlacedList(out, items);
+  WriteCountedList(out, backgrounds);
+  WriteCountedList(out, texts);
+  out.WriteInt32(END_MARKER);
+}
+
+void cStage::Upgrade(int v) {
+  if (v >= kDataVersion) return;
+  if (v < 155) {
+    std::copy(std::begin(s.nHeroContact), std::end(s.nHeroContact), s.nHeroContactFly);
+    std::copy(std::begin(s.nCharaContact), std::end(s.nCharaContact), s.nCharaContactFly);
+    s.bHeroContactBottom[0] = s.bHeroContactBottom[1] = 0;
+    s.bCharaContactBottom[0] = s.bCharaContactBottom[1] = 0;
+  }
+  if (v < 166) s.nBgmParam = 1;
+  if (v < 181) {
+    recordSwitches.resize(kRecordSwitchCount, 0);
+    recordSwitches[3] = recordSwitches[4] = 0;
+  }
+  if (v < 183) s.bStatusBar = 1;
+  if (v < 184) s.bShortClear = 0;
+  if (v < 199) s.bKeepBgmOnRetry = 0;
+  if (v < 200) {
+    const std::int32_t heroBody[4] = {16, 24, 16, 16};
+    const std::int32_t charaBody[4] = {16, 30, 16, 30};
+    std::copy(std::begin(heroBody), std::end(heroBody), s.nHeroBody);
+    std::copy(std::begin(charaBody), std::end(charaBody), s.nCharaBody);
+    s.bHeroBodyBottom[0] = 1;
+    s.bHeroBodyBottom[1] = 0;
+    s.nHeroBoxValue[0] = 0;
+    s.nHeroBoxRank[0] = 5;
+    s.bCharaBodyBottom[0] = s.bCharaBodyBottom[1] = 1;
+  }
+  if (v < 225) s.bStartBanner = 0;
+  if (v < 754) texts.resize(kStageTextCount);
+}
+
+void cStage::ResetPaletteEntries() {
+  if (!blockPalette.empty()) blockPalette[0] = cStageBlock::Empty();
+  if (!charaPalette.empty()) charaPalette[0] = cStageChara::Empty();
+  if (!itemPalette.empty()) itemPalette[0] = cStageItem::Empty();
+}
+
+void cStage::RepairPaletteRefs(const cCommonPalette* common) {
+  PaletteSizes sizes;
+  if (common) sizes.common = {Size(common->blocks), Size(common->charas), Size(common->items)};
+  sizes.stage = {Size(blockPalette), Size(charaPalette), Size(itemPalette)};
+  ::RepairPaletteRefs(blocks, charas, items, sizes);
+  ::RepairPaletteRefs(blockPalette, charaPalette, itemPalette, sizes);
+}
+
+void cStage::CopyPlayDataFrom(const cStage& other) {
+  sText = other.sText;
+  s = other.s;
+  nTicksPerTenth = other.nTicksPerTenth;
+  blocks = other.blocks;
+  charas = other.charas;
+  items = other.items;
+  backgrounds = other.backgrounds;
+  texts = other.texts;
+  areas = other.areas;
+  recordSwitches = other.recordSwitches;
+}
+
+int FindHero(const cStage& stage) {
+  for (std::size_t i = 0; i < stage.charas.size(); ++i)
+    if (stage.charas[i].nPicture != 0 && stage.charas[i].nSide == 0) return static_cast<int>(i);
+  return -1;
+}
+
+void ApplyHitLevel(cStage& stage, int level) {
+  // A level outside 1..19 (a damaged file) would give no sub-steps at all.
+  level = std::clamp(level, kMinHitLevel, kMaxHitLevel);
+  bool fast = level >= 11;
+  int b = fast ? level - 10 : level;
+  StageSettings& s = stage.s;
+  s.nHitLevel = level;
+  s.nSubSteps = b;
+  s.dSubSteps = b;
+  stage.nTicksPerTenth = 6 * b;
+  s.dSubStepsSquared = static_cast<double>(b) * b;
+  s.dSpeedLimit = fast ? 60.0 : 6.0 * b;
+  s.dSpeedLimitPerStep = s.dSpeedLimit / b;
+  s.dGravityPerStep = s.dGravity / (static_cast<double>(b) * b);
+  s.nFallThreshold = 8 * b;
+}
