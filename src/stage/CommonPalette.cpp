@@ -4,6 +4,7 @@
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
 #include "stage/PaletteRefs.hpp"
+#include "stage/ReadGuard.hpp"
 
 const char* const kCommonPalettePath = "data\\CommonPalette.cplt4";
 
@@ -13,6 +14,10 @@ cCommonPalette& CommonPalette() {
 }
 
 bool cCommonPalette::Read(RecordReader& in, const FlowReadContext& ctx) {
+  return ReadGuarded(in, [&] { return ReadBody(in, ctx); });
+}
+
+bool cCommonPalette::ReadBody(RecordReader& in, const FlowReadContext& ctx) {
   if (!cRecord::ReadRecord(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
       !ReadRecordList(in, items, ctx))
     return false;

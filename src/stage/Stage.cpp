@@ -58,6 +58,10 @@ bool cStage::ReadRecord(RecordReader& in) {
 }
 
 bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
+  return ReadGuarded(in, [&] { return ReadBody(in, ctx); });
+}
+
+bool cStage::ReadBody(RecordReader& in, const StageReadContext& ctx) {
   const FlowReadContext& fc = ctx.flow;
   if (!cRecord::ReadRecord(in) || !ReadCountedArray(in, recordSwitches)) return false;
   for (auto& a : areas)

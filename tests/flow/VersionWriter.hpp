@@ -11,6 +11,10 @@
 
 namespace oldfiles {
 
+// Makes the record writers below (and those of other test folders) visible to
+// the list writer at instantiation.
+struct Tag {};
+
 template <class R>
 void WriteBody(R& r, int version, RecordWriter& out) {
   std::vector<std::pair<const void*, std::size_t>> fields;
@@ -33,12 +37,10 @@ void WriteBody(R& r, int version, RecordWriter& out) {
   }
 }
 
-inline void Write(cEdFlow& f, int v, RecordWriter& out);
-inline void Write(cEdCmd& c, int v, RecordWriter& out);
 
-inline void Write(cEdCond& c, int v, RecordWriter& out) { WriteBody(c, v, out); }
+inline void Write(cEdCond& c, int v, RecordWriter& out, Tag = {}) { WriteBody(c, v, out); }
 
-inline void Write(cEdKeyCond& k, int v, RecordWriter& out) {
+inline void Write(cEdKeyCond& k, int v, RecordWriter& out, Tag = {}) {
   WriteBody(k, v, out);
   WriteCountedArray(out, k.abKeys);
 }
@@ -46,10 +48,10 @@ inline void Write(cEdKeyCond& k, int v, RecordWriter& out) {
 template <class R>
 void WriteList(std::vector<R>& list, int v, RecordWriter& out) {
   out.WriteInt32(static_cast<std::int32_t>(list.size()));
-  for (auto& r : list) Write(r, v, out);
+  for (auto& r : list) Write(r, v, out, Tag{});  // Tag: found late, by argument lookup
 }
 
-inline void Write(cEdCmd& c, int v, RecordWriter& out) {
+inline void Write(cEdCmd& c, int v, RecordWriter& out, Tag = {}) {
   WriteBody(c, v, out);
   out.WriteInt32(c.move ? 1 : 0);
   if (c.move) WriteBody(*c.move, v, out);
@@ -66,7 +68,7 @@ inline void Write(cEdCmd& c, int v, RecordWriter& out) {
   WriteCountedArray(out, c.aParams);
 }
 
-inline void Write(cEdFlow& f, int v, RecordWriter& out) {
+inline void Write(cEdFlow& f, int v, RecordWriter& out, Tag = {}) {
   WriteBody(f, v, out);
   WriteList(f.conds, v, out);
   WriteList(f.keyConds, v, out);
