@@ -24,15 +24,10 @@ void RecordReader::Fail(const std::string& what) {
   errorOffset_ = pos_;
 }
 
-bool RecordReader::Read(void* dst, std::size_t n) {
+bool RecordReader::ReadFailed(std::size_t n) {
   if (failed_) return false;
-  if (n > Remaining()) {
-    Fail("file ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Remaining()) + " left");
-    return false;
-  }
-  if (n) std::memcpy(dst, bytes_.data() + pos_, n);
-  pos_ += n;
-  return true;
+  Fail("file ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Remaining()) + " left");
+  return false;
 }
 
 bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
@@ -60,10 +55,6 @@ bool RecordReader::Skip(std::size_t n) {
 void cRecord::ClearFields() {
   fields_.clear();
   strings_.clear();
-}
-
-void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size) {
-  fields_.push_back({this, data, count, size});
 }
 
 void cRecord::AddString(std::string& text) { strings_.push_back({this, &text}); }
@@ -138,7 +129,20 @@ std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
   std::string name = nameIn.empty() ? "err" : nameIn;
   std::ifstream in(name, std::ios::binary);
   if (!in) return nullptr;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  // One read of the known size (stages run to tens of megabytes); a stream
+  // without a size is read to its end.
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+  } else {
+    in.clear();
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   if (in.bad()) return nullptr;
   auto reader = std::make_unique<RecordReader>(std::move(bytes), name);
   std::int32_t version = 0;

@@ -42,7 +42,20 @@ class RecordReader {
   RecordReader() = default;
   explicit RecordReader(std::string bytes, std::string name = {});
 
-  bool Read(void* dst, std::size_t n);
+  // Inline: a large file is millions of reads of one to eight bytes.
+  bool Read(void* dst, std::size_t n) {
+    if (failed_ || n > bytes_.size() - pos_) return ReadFailed(n);
+    const char* src = bytes_.data() + pos_;
+    switch (n) {
+      case 1: std::memcpy(dst, src, 1); break;
+      case 2: std::memcpy(dst, src, 2); break;
+      case 4: std::memcpy(dst, src, 4); break;
+      case 8: std::memcpy(dst, src, 8); break;
+      default: if (n) std::memcpy(dst, src, n);
+    }
+    pos_ += n;
+    return true;
+  }
   bool ReadInt32(std::int32_t& v) { return Read(&v, 4); }
   // Reads a count K of elements of at least minBytes each; fails when the rest
   // of the file cannot hold that many.
@@ -64,6 +77,8 @@ class RecordReader {
   int depth = 0;
 
  private:
+  bool ReadFailed(std::size_t n);
+
   std::string bytes_;
   std::string name_;
   std::size_t pos_ = 0;
@@ -103,7 +118,7 @@ class cRecord {
 
  protected:
   void ClearFields();
-  void AddField(void* data, std::int32_t count, std::uint8_t size);
+  void AddField(void* data, std::int32_t count, std::uint8_t size) { fields_.push_back({this, data, count, size}); }
   template <class T>
   void AddField(T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -114,6 +129,17 @@ class cRecord {
     AddField(values, static_cast<std::int32_t>(N), static_cast<std::uint8_t>(sizeof(T)));
   }
   void AddString(std::string& text);
+  // Sizes both lists in one step before a record that registers many fields
+  // is registered for the first time (stages hold hundreds of thousands).
+  void ReserveFields(std::size_t fields, std::size_t strings) {
+    fields_.reserve(fields);
+    strings_.reserve(strings);
+  }
+  // Lets both lists go; the next registration builds them again.
+  void ReleaseFields() {
+    std::vector<FieldDesc>().swap(fields_);
+    std::vector<StringRef>().swap(strings_);
+  }
 
  private:
   std::vector<FieldDesc> fields_;

@@ -42,7 +42,7 @@ std::int32_t CheckedIndex(std::int32_t index, int size) { return index >= 0 && i
 }  // namespace
 
 bool cEdCmd::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   if (!ReadOptional(in, move, ctx.version)) return false;
   if (!ReadOptional(in, shot, ctx.version)) return false;
   condList.reset();
@@ -55,7 +55,7 @@ bool cEdCmd::Read(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 void cEdCmd::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteOptional(out, move);
   WriteOptional(out, shot);
   WriteOptional(out, condList);

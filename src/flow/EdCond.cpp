@@ -1,7 +1,7 @@
 #include "flow/EdCond.hpp"
 
 bool cEdCond::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   Upgrade(ctx.version);
   return true;
 }
@@ -33,21 +33,21 @@ void cEdCond::Upgrade(int v) {
 }
 
 bool cEdKeyCond::Read(RecordReader& in, const FlowReadContext&) {
-  return cRecord::ReadRecord(in) && ReadCountedArray(in, abKeys);
+  return ReadFields(in) && ReadCountedArray(in, abKeys);
 }
 
 void cEdKeyCond::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteCountedArray(out, abKeys);
 }
 
 bool cCondList::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   conds.clear();
   return ctx.version < 766 || ReadRecordList(in, conds, ctx);
 }
 
 void cCondList::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteRecordList(out, conds);
 }

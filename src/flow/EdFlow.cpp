@@ -22,13 +22,13 @@ bool cEdFlow::Read(RecordReader& in, const FlowReadContext& ctx) {
     in.Fail("flows nested deeper than " + std::to_string(kMaxFlowDepth) + " levels");
     return false;
   }
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   Upgrade(ctx.version);
   return ReadRecordList(in, conds, ctx) && ReadRecordList(in, keyConds, ctx) && ReadRecordList(in, cmds, ctx);
 }
 
 void cEdFlow::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteRecordList(out, conds);
   WriteRecordList(out, keyConds);
   WriteRecordList(out, cmds);

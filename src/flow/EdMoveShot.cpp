@@ -2,7 +2,7 @@
 #include "flow/EdShot.hpp"
 
 bool cEdMove::Read(RecordReader& in, int v) {
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   if (v >= kDataVersion) return true;
   if (v < 158) bAngleRel = 0;
   if (v < 159) bDistDot = 0;
@@ -14,7 +14,7 @@ bool cEdMove::Read(RecordReader& in, int v) {
 }
 
 bool cEdShot::Read(RecordReader& in, int v) {
-  if (!cRecord::ReadRecord(in)) return false;
+  if (!ReadFields(in)) return false;
   if (v >= kDataVersion) return true;
   if (v < 158) bAngleRel = 0;
   if (v < 197) bBlockAvoidChara = bBlockAvoidHero;

@@ -10,11 +10,46 @@
 #include "data/Record.hpp"
 
 class cFieldRecord : public cRecord {
+ public:
+  bool ReadRecord(RecordReader& in) override { return ReadFields(in); }
+  void WriteRecord(RecordWriter& out) override { WriteFields(out); }
+
  protected:
+  // The framing's record body. The registration lists are let go afterwards:
+  // a stage holds hundreds of thousands of records, every read and write
+  // registers again anyway, and the lists would take more memory than the
+  // stage itself.
+  bool ReadFields(RecordReader& in) {
+    bool ok = cRecord::ReadRecord(in);
+    ReleaseFields();
+    return ok;
+  }
+  void WriteFields(RecordWriter& out) {
+    cRecord::WriteRecord(out);
+    ReleaseFields();
+  }
+
   // One field block (a value or a fixed array of values) or one text.
   template <class T>
+  static constexpr bool IsText = std::is_same_v<T, std::string>;
+
+  // Sizes the registration lists from the current layout on first use.
+  template <class R>
+  static void ReserveFor(R& record) {
+    if (record.Fields().capacity() != 0) return;
+    std::size_t fields = 0, texts = 0;
+    record.VisitFields(kDataVersion, [&](const char*, auto& member) {
+      if constexpr (IsText<std::decay_t<decltype(member)>>)
+        ++texts;
+      else
+        ++fields;
+    });
+    record.ReserveFields(fields, texts);
+  }
+
+  template <class T>
   void Register(T& member) {
-    if constexpr (std::is_same_v<T, std::string>)
+    if constexpr (IsText<T>)
       AddString(member);
     else
       AddField(member);
@@ -25,5 +60,6 @@ class cFieldRecord : public cRecord {
 #define TARVIK_REGISTER_BY_VISIT                                                \
   void RegisterFields(int version) override {                                   \
     ClearFields();                                                              \
+    ReserveFor(*this);                                                          \
     VisitFields(version, [this](const char*, auto& member) { Register(member); }); \
   }

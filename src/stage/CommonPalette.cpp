@@ -14,11 +14,11 @@ cCommonPalette& CommonPalette() {
 }
 
 bool cCommonPalette::Read(RecordReader& in, const FlowReadContext& ctx) {
-  return ReadGuarded(in, [&] { return ReadBody(in, ctx); });
+  return ReadGuarded(in, [&] { return ReadParts(in, ctx); });
 }
 
-bool cCommonPalette::ReadBody(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
+bool cCommonPalette::ReadParts(RecordReader& in, const FlowReadContext& ctx) {
+  if (!ReadFields(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
       !ReadRecordList(in, items, ctx))
     return false;
   ResetFirstEntries();
@@ -29,7 +29,7 @@ bool cCommonPalette::ReadBody(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 void cCommonPalette::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteRecordList(out, blocks);
   WriteRecordList(out, charas);
   WriteRecordList(out, items);

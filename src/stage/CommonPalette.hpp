@@ -22,7 +22,7 @@ class cCommonPalette : public cFieldRecord {
   bool Read(RecordReader& in, const FlowReadContext& ctx);
   bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
   void WriteRecord(RecordWriter& out) override;
-  bool ReadBody(RecordReader& in, const FlowReadContext& ctx);
+  bool ReadParts(RecordReader& in, const FlowReadContext& ctx);
   // Element 0 of each list becomes the empty template of its kind.
   void ResetFirstEntries();
 };

@@ -58,12 +58,12 @@ bool cStage::ReadRecord(RecordReader& in) {
 }
 
 bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
-  return ReadGuarded(in, [&] { return ReadBody(in, ctx); });
+  return ReadGuarded(in, [&] { return ReadParts(in, ctx); });
 }
 
-bool cStage::ReadBody(RecordReader& in, const StageReadContext& ctx) {
+bool cStage::ReadParts(RecordReader& in, const StageReadContext& ctx) {
   const FlowReadContext& fc = ctx.flow;
-  if (!cRecord::ReadRecord(in) || !ReadCountedArray(in, recordSwitches)) return false;
+  if (!ReadFields(in) || !ReadCountedArray(in, recordSwitches)) return false;
   for (auto& a : areas)
     if (!a.ReadRecord(in)) return false;
   if (!ReadRecordList(in, blockPalette, fc) || !ReadRecordList(in, charaPalette, fc) ||
@@ -83,7 +83,7 @@ bool cStage::ReadBody(RecordReader& in, const StageReadContext& ctx) {
 }
 
 void cStage::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WriteCountedArray(out, recordSwitches);
   for (auto& a : areas) a.WriteRecord(out);
   WriteRecordList(out, blockPalette);

@@ -128,7 +128,7 @@ class cStage : public cFieldRecord {
   // Writes the current layout, ending with the end value.
   void WriteRecord(RecordWriter& out) override;
 
-  bool ReadBody(RecordReader& in, const StageReadContext& ctx);
+  bool ReadParts(RecordReader& in, const StageReadContext& ctx);
   // The stage-level conversions for files older than version 828.
   void Upgrade(int version);
   // Resets entry 0 of each stage palette to the empty entry.

@@ -33,7 +33,7 @@ void InsertFlag(std::vector<std::uint8_t>& flags, std::size_t pos) {
 }  // namespace
 
 bool cStageBlock::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in) || !ReadPosition(in, x, y) || !ReadCountedArray(in, abBytes) ||
+  if (!ReadFields(in) || !ReadPosition(in, x, y) || !ReadCountedArray(in, abBytes) ||
       !ReadRecordList(in, conds, ctx))
     return false;
   ShiftPicture(ctx.version, nPictureSource, nPicture);
@@ -45,7 +45,7 @@ bool cStageBlock::Read(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 void cStageBlock::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WritePosition(out, x, y);
   WriteCountedArray(out, abBytes);
   WriteRecordList(out, conds);
@@ -61,7 +61,7 @@ cStageBlock cStageBlock::Empty() {
 }
 
 bool cStageChara::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in) || !ReadPosition(in, x, y) || !in.ReadInt32(nCarriedItem) ||
+  if (!ReadFields(in) || !ReadPosition(in, x, y) || !in.ReadInt32(nCarriedItem) ||
       !ReadCountedArray(in, abFlags) || !ReadRecordList(in, conds, ctx) || !ReadFlowList(in, flows, ctx))
     return false;
   Upgrade(ctx.version);
@@ -92,7 +92,7 @@ void cStageChara::Upgrade(int v) {
 }
 
 void cStageChara::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WritePosition(out, x, y);
   out.WriteInt32(nCarriedItem);
   WriteCountedArray(out, abFlags);
@@ -107,7 +107,7 @@ cStageChara cStageChara::Empty() {
 }
 
 bool cStageItem::Read(RecordReader& in, const FlowReadContext& ctx) {
-  if (!cRecord::ReadRecord(in) || !ReadPosition(in, x, y) || !ReadCountedArray(in, abBytes) ||
+  if (!ReadFields(in) || !ReadPosition(in, x, y) || !ReadCountedArray(in, abBytes) ||
       !ReadRecordList(in, conds, ctx) || !ReadFlowList(in, flows, ctx))
     return false;
   ShiftPicture(ctx.version, nPictureSource, nPicture);
@@ -115,7 +115,7 @@ bool cStageItem::Read(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 void cStageItem::WriteRecord(RecordWriter& out) {
-  cRecord::WriteRecord(out);
+  WriteFields(out);
   WritePosition(out, x, y);
   WriteCountedArray(out, abBytes);
   WriteRecordList(out, conds);

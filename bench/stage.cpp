@@ -1,0 +1,102 @@
+// Writing and reading a large stage (a 1000 x 200 map with every cell placed,
+// 2000 characters with several flows each), with a plain read of the same
+// bytes from disk beside the stage read.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "stage/StageLoad.hpp"
+
+namespace {
+
+cEdFlow SampleFlow(int i) {
+  cEdFlow f;
+  f.nTrigger = static_cast<std::int8_t>(i % 23);
+  f.sName = "flow";
+  f.conds.resize(2);
+  f.keyConds.resize(1);
+  f.keyConds[0].abKeys.assign(19, 0);
+  for (int k = 0; k < 3; ++k) {
+    cEdCmd c;
+    c.nKind = static_cast<std::int8_t>(k == 0 ? kCmdLinearMove : k == 1 ? kCmdShot : kCmdStatusOp);
+    if (k == 0) c.move = std::make_shared<cEdMove>();
+    if (k == 1) c.shot = std::make_shared<cEdShot>();
+    c.aParams.assign(static_cast<std::size_t>(RequiredParams(c.nKind)), 1);
+    f.cmds.push_back(c);
+  }
+  return f;
+}
+
+cStage LargeStage() {
+  cStage s;
+  s.s.nMapWidth = 1000;
+  s.s.nMapHeight = 200;
+  s.blocks.reserve(200000);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 1000; ++x) {
+      cStageBlock b = cStageBlock::Empty();
+      b.x = static_cast<std::int16_t>(x);
+      b.y = static_cast<std::int16_t>(y);
+      b.nPicture = static_cast<std::int16_t>(1 + (x + y) % 50);
+      s.blocks.push_back(std::move(b));
+    }
+  for (int i = 0; i < 2000; ++i) {
+    cStageChara c;
+    c.x = static_cast<std::int16_t>(i % 1000);
+    c.y = static_cast<std::int16_t>(i / 1000);
+    c.nPicture = 1;
+    for (int f = 0; f < 4; ++f) c.flows.push_back(SampleFlow(i + f));
+    s.charas.push_back(std::move(c));
+  }
+  return s;
+}
+
+const std::string& StagePath() {
+  static const std::string path = [] {
+    std::string p = (std::filesystem::temp_directory_path() / "tarvik_bench_large.stg4_000").string();
+    cStage s = LargeStage();
+    RecordWriter out = OpenRecordFileWrite();
+    s.WriteRecord(out);
+    CommitRecordFile(p, out);
+    return p;
+  }();
+  return path;
+}
+
+void BM_WriteLargeStage(benchmark::State& state) {
+  cStage s = LargeStage();
+  for (auto _ : state) {
+    RecordWriter out = OpenRecordFileWrite();
+    s.WriteRecord(out);
+    benchmark::DoNotOptimize(out.Bytes().data());
+    state.counters["MB"] = static_cast<double>(out.Bytes().size()) / 1e6;
+  }
+}
+
+void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
+  const std::string& path = StagePath();
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
+void BM_ReadLargeStage(benchmark::State& state) {
+  const std::string& path = StagePath();
+  for (auto _ : state) {
+    cStage s;
+    if (!ReadStageFile(path, s, {})) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(s.blocks.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteLargeStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeStage)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
