@@ -320,7 +320,7 @@ TEST(FlowRecords, CurrentFileRoundTripsAndCopiesShareSubRecords) {
   RecordWriter again;
   again.WriteInt32(828);
   r.WriteRecord(again);
-  EXPECT_EQ(again.Bytes(), file);
+  EXPECT_EQ(FirstDifference(again.Bytes(), file), -1);
   EXPECT_EQ(r.cmds[0].move->dBrake, 0.25);
 
   cEdCmd copy = r.cmds[0];

@@ -99,3 +99,12 @@ bool ReadFile(const std::string& bytes, R& r, FlowReadContext ctx = {}) {
 }
 
 }  // namespace oldfiles
+
+// The offset of the first byte where two files differ (-1 when equal), so that
+// a failing comparison of large files says where instead of printing them.
+inline long long FirstDifference(const std::string& a, const std::string& b) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<long long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long long>(n);
+}

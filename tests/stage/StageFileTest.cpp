@@ -70,7 +70,7 @@ TEST(StageFile, CurrentFileRoundTripsByteForByte) {
   RecordWriter out = OpenRecordFileWrite();
   s.WriteRecord(out);
   const std::string& file = out.Bytes();
-  EXPECT_EQ(file, StageFile(s, 828));  // the writer's layout is the editor's
+  EXPECT_EQ(FirstDifference(file, StageFile(s, 828)), -1);  // the writer's layout is the editor's
   std::int32_t end = 0;
   std::memcpy(&end, file.data() + file.size() - 4, 4);
   EXPECT_EQ(end, 123456789);
@@ -85,7 +85,7 @@ TEST(StageFile, CurrentFileRoundTripsByteForByte) {
   EXPECT_EQ(r.texts[7].sText, "text");
   RecordWriter again = OpenRecordFileWrite();
   r.WriteRecord(again);
-  EXPECT_EQ(again.Bytes(), file);
+  EXPECT_EQ(FirstDifference(again.Bytes(), file), -1);
 }
 
 TEST(StageFile, SettingsOfOlderFiles) {
