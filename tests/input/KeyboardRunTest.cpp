@@ -20,16 +20,19 @@ TEST(KeyboardRun, KeysDrivePadZero) {
   auto game = dir / "game";
   testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
   // Hold cursor left with Z, then tap X, then leave with Escape.
-  std::string script = "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 --record-input '" +
-                       (dir / "rec.txt").string() + "' --dump-state '" + (dir / "state.json").string() +
-                       "' & pid=$!\n"
-                       "for i in $(seq 100); do w=$(xdotool search --class Tarvik | head -1); [ -n \"$w\" ] && break; "
-                       "sleep 0.1; done\n"
-                       "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
-                       "xdotool keydown Left z; sleep 0.5; xdotool keyup Left z; sleep 0.2\n"
-                       "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n"
-                       "xdotool key Escape\n"
-                       "wait $pid\n";
+  // SDL's X11 back end leaves a few allocations of its system libraries
+  // (D-Bus) behind at exit; a sanitizer build must not fail on those here.
+  std::string script =
+      "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+      "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 --record-input '" +
+      (dir / "rec.txt").string() + "' --dump-state '" + (dir / "state.json").string() +
+      "' & pid=$!\n"
+      "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
+      "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
+      "xdotool keydown Left z; sleep 0.5; xdotool keyup Left z; sleep 0.2\n"
+      "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n"
+      "xdotool key Escape\n"
+      "wait $pid\n";
   setenv("TARVIK_BIN", testsupport::EnvPath("TARVIK_BIN").c_str(), 1);
   auto r = testsupport::RunProgram("/usr/bin/xvfb-run", {"-a", "/bin/bash", "-c", script}, 120);
   ASSERT_EQ(r.exitCode, 0) << r.out;
