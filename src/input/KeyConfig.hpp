@@ -29,8 +29,9 @@ struct KEYCONFIG {
   KEYCONFIG();  // the default assignment
 };
 
-// The assignment from the file's bytes; nothing when they are too short. Counts
-// outside what the entries and joystick numbers can serve are limited to them.
+// The assignment from the file's bytes; false (out untouched) when they are too
+// short. Counts outside what the entries and joystick numbers can serve are
+// limited to them.
 bool ParseKeyConfig(const std::string& bytes, KEYCONFIG& out);
 // Reads "user_data\KeyConfig.dat" under the game folder; a file that is
 // missing, unreadable or short gives the defaults.

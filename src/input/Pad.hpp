@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/Joystick.hpp"
+
 // Direction bits.
 constexpr std::uint16_t kPadLeft = 1;
 constexpr std::uint16_t kPadRight = 2;
@@ -13,7 +15,7 @@ constexpr std::uint16_t kPadUp = 4;
 constexpr std::uint16_t kPadDown = 8;
 constexpr int kPadButtons = 8;
 // Joystick numbers a pad can poll: 0 to 7.
-constexpr int kPadJoysticks = 8;
+constexpr int kPadJoysticks = platform::kMaxJoysticks;
 
 // One run of a ring: a value and how many frames in a row it was seen.
 struct PadRingEntry {

@@ -6,8 +6,8 @@
 // A device that SDL knows as a game controller is read in a fixed layout
 // instead of its raw axes and buttons: the left stick and the d-pad give X and
 // Y, A, B, X, Y give bits 0 to 3, the shoulders bits 4 and 5, back and start
-// bits 6 and 7. A plain joystick gives its first two axes (or, when they rest
-// at the centre, its first hat) and its first 32 buttons.
+// bits 6 and 7. A plain joystick gives its first two axes, overridden by its
+// first hat while that is pressed, and its first 32 buttons.
 //
 // Reads come from one thread (the game thread); Init and Quit from the main
 // thread while no read runs.

@@ -132,8 +132,11 @@ TEST(Pad, OneShotPassesOnePressUntilAllAreReleased) {
 TEST(Pad, ButtonsHeldFromBeforeCountOnlyAfterRelease) {
   struct Case {
     std::vector<std::uint16_t> raw, expected;
-  } cases[] = {{{1, 1, 3, 0, 1}, {0, 0, 0, 0, 1}}, {{0, 2}, {0, 2}}};
+    PadRun newestButton0, olderButton0;  // what the history then says of button 0
+  } cases[] = {{{1, 1, 3, 0, 1}, {0, 0, 0, 0, 1}, {1, 1}, {0, 4}}, {{0, 2, 3}, {0, 2, 3}, {1, 1}, {0, 2}}};
   for (const Case& c : cases) {
+    // As the stage does it: reset at the start, then per frame the hold before
+    // the history.
     PADSTATE pad;
     PadReset(pad);
     PadHoldButtons(pad);
@@ -141,9 +144,15 @@ TEST(Pad, ButtonsHeldFromBeforeCountOnlyAfterRelease) {
     for (std::uint16_t b : c.raw) {
       pad.wButton = b;
       PadApplyButtonHold(pad);
+      PadUpdateHistory(pad);
       out.push_back(pad.wButton);
     }
     EXPECT_EQ(out, c.expected);
+    const PadRunList& button0 = PadKeySlotRuns(pad, 11);
+    EXPECT_EQ(button0[0].state, c.newestButton0.state);
+    EXPECT_EQ(button0[0].frames, c.newestButton0.frames);
+    EXPECT_EQ(button0[1].state, c.olderButton0.state);
+    EXPECT_EQ(button0[1].frames, c.olderButton0.frames);
   }
 }
 
