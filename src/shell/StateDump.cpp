@@ -18,8 +18,12 @@ bool WriteStateDump(const std::string& path) {
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}};
   if (const cScene* s = sm.Current()) j["scene"]["state"] = s->state;
   const PADSTATE& pad = Pads()[0];
-  j["pad"] = {{"directions", pad.wDir},      {"buttons", pad.wButton},       {"directionNumber", pad.nDirNumber},
-              {"directionHistory", pad.wDirHistory}, {"repeat", {pad.nRepeatX, pad.nRepeatY}}, {"oneShot", pad.bOneShot}};
+  j["pad"] = {{"directions", pad.wDir},
+              {"buttons", pad.wButton},
+              {"directionNumber", pad.nDirNumber},
+              {"directionHistory", pad.wDirHistory},
+              {"repeat", {pad.nRepeatX, pad.nRepeatY}},
+              {"oneShot", pad.bOneShot}};
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
