@@ -1,0 +1,112 @@
+// Loading a stage for play: the newest numbered file, the relative path, the
+// end value, the read failure, the hero check and the copies.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/GamePath.hpp"
+#include "platform/Host.hpp"
+#include "shell/core/Log.hpp"
+#include "stage/StageLoad.hpp"
+#include "stage/StageVersionWriter.hpp"
+#include "support/TestSupport.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game folder as the current folder, with a report, for one test.
+class StageLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    fs::create_directories(dir_ / "data" / "stg4");
+    fs::current_path(dir_.path());
+    ClearGamePathCache();
+    platform::SetHeadless(true);
+    ASSERT_TRUE(InitReport((dir_ / "Report_Game.txt").string()));
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    ClearGamePathCache();
+  }
+  void Put(const std::string& name, const std::string& bytes) {
+    testsupport::WriteFile(dir_ / "data" / "stg4" / name, bytes);
+    ClearGamePathCache();
+  }
+  std::string Report() { return testsupport::ReadFile(dir_ / "Report_Game.txt"); }
+
+  static cStage WithHero(bool hero) {
+    cStage s;
+    cStageChara c;
+    c.nPicture = 1;
+    c.nSide = hero ? 0 : 1;
+    c.nMaxHp = 77;
+    s.charas.push_back(c);
+    return s;
+  }
+
+  testsupport::TempDir dir_;
+  fs::path old_;
+};
+
+}  // namespace
+
+TEST_F(StageLoadTest, VersionSearchTakesTheNewestNumberedFile) {
+  EXPECT_FALSE(ResolveStagePath("data\\stg4\\Default.stg4_***", true));
+  cStage s = WithHero(true);
+  Put("Default.stg4_003", oldfiles::StageFile(s, 828));
+  Put("Default.stg4_010", oldfiles::StageFile(s, 828));
+  Put("Other.stg4_999", oldfiles::StageFile(s, 828));
+  EXPECT_EQ(ResolveStagePath("data\\stg4\\Default.stg4_***", true), "data\\stg4\\Default.stg4_010");
+  EXPECT_EQ(ResolveStagePath("data\\stg4\\Default.rpl4_000", true), "data\\stg4\\Default.stg4_010");
+  EXPECT_EQ(ResolveStagePath("data\\stg4\\Default.stg4_003", false), "data\\stg4\\Default.stg4_003");
+  // An absolute path inside the current folder becomes relative.
+  std::string abs = (fs::current_path() / "data" / "stg4" / "Default.stg4_003").string();
+  EXPECT_EQ(ResolveStagePath(abs, false), "data/stg4/Default.stg4_003");
+  EXPECT_EQ(ResolveStagePath("/elsewhere/x.stg4_000", false), "/elsewhere/x.stg4_000");
+}
+
+TEST_F(StageLoadTest, LoadsAndCopiesTheStageAndTheHero) {
+  cStage s = WithHero(true);
+  s.charas.insert(s.charas.begin(), WithHero(false).charas[0]);
+  s.charas[1].nMaxHp = 55;
+  Put("Default.stg4_001", oldfiles::StageFile(s, 828));
+  cStage stage, kept;
+  cStageChara hero;
+  ASSERT_TRUE(LoadStageForPlay("data\\stg4\\Default.stg4_***", true, stage, &kept, &hero, {}));
+  EXPECT_TRUE(stage.bLoaded);
+  EXPECT_EQ(stage.sPath, "data\\stg4\\Default.stg4_001");
+  EXPECT_EQ(kept.charas.size(), 2u);
+  EXPECT_EQ(hero.nMaxHp, 55);
+}
+
+TEST_F(StageLoadTest, Failures) {
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* message;
+  };
+  cStage hero = WithHero(true);
+  cStage noHero = WithHero(false);
+  std::string good = oldfiles::StageFile(hero, 828);
+  std::string newer = good;
+  newer[0] = '\x3d';  // version 829
+  const Case cases[] = {
+      {"end value", oldfiles::StageFile(hero, 174, 5), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
+      {"no hero", oldfiles::StageFile(noHero, 828), "主人公が配置されていないのでプレイできません！"},
+      {"cut short", oldfiles::StageFile(hero, 172).substr(0, 300),
+       "ステージファイル data\\stg4\\a.stg4_000 の読み込みに失敗しました！"},
+      {"newer", newer, "data\\stg4\\a.stg4_000 の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。"},
+  };
+  for (const auto& c : cases) {
+    Put("a.stg4_000", c.file);
+    cStage stage;
+    stage.sText = "before";
+    EXPECT_FALSE(LoadStageForPlay("data\\stg4\\a.stg4_000", false, stage, nullptr, nullptr, {})) << c.what;
+    EXPECT_NE(Report().find(c.message), std::string::npos) << c.what << "\n" << Report();
+  }
+  // A missing file fails at once without a message of its own.
+  cStage stage;
+  EXPECT_FALSE(LoadStageForPlay("data\\stg4\\none.stg4_***", true, stage, nullptr, nullptr, {}));
+}
