@@ -51,11 +51,14 @@ cStage::cStage() {
   ApplyHitLevel(*this, s.nHitLevel);
 }
 
-bool cStage::ReadRecord(RecordReader& in) {
+StageReadContext CurrentStageReadContext() {
   StageReadContext ctx;
   ctx.flow = CurrentFlowReadContext();
-  return Read(in, ctx);
+  ctx.common = &CommonPalette();
+  return ctx;
 }
+
+bool cStage::ReadRecord(RecordReader& in) { return Read(in, CurrentStageReadContext()); }
 
 bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
   return ReadGuarded(in, [&] { return ReadParts(in, ctx); });

@@ -25,6 +25,10 @@ struct StageReadContext {
   const cCommonPalette* common = nullptr;
 };
 
+// The defaults of the running game: the flow defaults with the version of
+// the file being read, and the loaded common palette.
+StageReadContext CurrentStageReadContext();
+
 // The stage settings, in file order; every value is its own field block.
 struct StageSettings {
   std::int32_t nMapWidth = 0;

@@ -69,6 +69,8 @@ bool StageEndValueOk(const std::string& path) {
 }
 
 bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn) {
+  // Only a refusal of this file may leave the newer-version flag set.
+  newerFileFlag = 0;
   auto disk = DiskPath(path);
   if (!disk) return false;
   auto in = OpenRecordFileRead(*disk);
