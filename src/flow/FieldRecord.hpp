@@ -33,18 +33,21 @@ class cFieldRecord : public cRecord {
   template <class T>
   static constexpr bool IsText = std::is_same_v<T, std::string>;
 
-  // Sizes the registration lists from the current layout on first use.
+  struct FieldCounts {
+    std::size_t fields = 0;
+    std::size_t texts = 0;
+  };
+  // How many blocks and texts the current layout of a record type has.
   template <class R>
-  static void ReserveFor(R& record) {
-    if (record.Fields().capacity() != 0) return;
-    std::size_t fields = 0, texts = 0;
+  static FieldCounts CountFields(R& record) {
+    FieldCounts n;
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
       if constexpr (IsText<std::decay_t<decltype(member)>>)
-        ++texts;
+        ++n.texts;
       else
-        ++fields;
+        ++n.fields;
     });
-    record.ReserveFields(fields, texts);
+    return n;
   }
 
   template <class T>
@@ -60,6 +63,7 @@ class cFieldRecord : public cRecord {
 #define TARVIK_REGISTER_BY_VISIT                                                \
   void RegisterFields(int version) override {                                   \
     ClearFields();                                                              \
-    ReserveFor(*this);                                                          \
+    static const FieldCounts counts = CountFields(*this);                      \
+    ReserveFields(counts.fields, counts.texts);                                 \
     VisitFields(version, [this](const char*, auto& member) { Register(member); }); \
   }
