@@ -2,6 +2,7 @@
 // Conditions and key steps of flows: cEdCond (one condition, also the element
 // of a command's cCondList and of the appearance conditions of placed objects),
 // cEdKeyCond (one step of a key sequence) and cCondList.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -108,6 +109,21 @@ class cCondList : public cFieldRecord {
   void WriteRecord(RecordWriter& out) override;
 };
 
+// Reads k records into list, one after another. The list grows as the
+// records are really read, so a damaged count costs no more memory than the
+// file holds.
+template <class R, class ReadOne>
+bool ReadRecords(RecordReader& in, std::vector<R>& list, std::int32_t k, ReadOne&& readOne) {
+  constexpr std::size_t kReserveAtMost = 4096;
+  list.clear();
+  list.reserve(std::min(static_cast<std::size_t>(k), kReserveAtMost));
+  for (std::int32_t i = 0; i < k; ++i) {
+    list.emplace_back();
+    if (!readOne(list.back())) return false;
+  }
+  return true;
+}
+
 // Counted lists of flow records read with a context: int32 count, then the
 // records; the count is checked against what the file can still hold.
 template <class R>
@@ -115,10 +131,7 @@ bool ReadRecordList(RecordReader& in, std::vector<R>& list, const FlowReadContex
   std::int32_t k = 0;
   list.clear();
   if (!in.ReadCount(k, kMinRecordBytes)) return false;
-  list.resize(static_cast<std::size_t>(k));
-  for (auto& r : list)
-    if (!r.Read(in, ctx)) return false;
-  return true;
+  return ReadRecords(in, list, k, [&](R& r) { return r.Read(in, ctx); });
 }
 
 template <class R>

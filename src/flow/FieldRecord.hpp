@@ -11,6 +11,14 @@
 
 class cFieldRecord : public cRecord {
  public:
+  cFieldRecord() = default;
+  cFieldRecord(const cFieldRecord&) = default;
+  cFieldRecord& operator=(const cFieldRecord&) = default;
+  // Records move without throwing (their registration lists are not carried
+  // over), so that growing lists of them move rather than copy.
+  cFieldRecord(cFieldRecord&&) noexcept {}
+  cFieldRecord& operator=(cFieldRecord&&) noexcept { return *this; }
+
   bool ReadRecord(RecordReader& in) override { return ReadFields(in); }
   void WriteRecord(RecordWriter& out) override { WriteFields(out); }
 

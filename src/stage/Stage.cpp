@@ -14,10 +14,7 @@ bool ReadPlacedList(RecordReader& in, std::vector<R>& list, const FlowReadContex
   std::int32_t k = 0;
   list.clear();
   if (!in.ReadCount(k, sizeof(std::int32_t) + kMinRecordBytes)) return false;
-  list.resize(static_cast<std::size_t>(k));
-  for (auto& r : list)
-    if (!in.Skip(sizeof(std::int32_t)) || !r.Read(in, ctx)) return false;
-  return true;
+  return ReadRecords(in, list, k, [&](R& r) { return in.Skip(sizeof(std::int32_t)) && r.Read(in, ctx); });
 }
 
 template <class R>
