@@ -203,3 +203,28 @@ TEST(SoundPlay, NothingHappensBeforeTheSystemStarts) {
   sounds.Play(e, false);
   EXPECT_EQ(mixer.BufferCount(), 0);
 }
+
+TEST(SoundPlay, CursorSoundOnlyForStepsOnTheChosenAxes) {
+  struct Case {
+    int bits;  // left 1, right 2, up 4, down 8
+    int axes;  // 1 horizontal, 2 vertical
+    bool plays;
+  };
+  const Case cases[] = {{1, 1, true},  {2, 1, true},  {4, 1, false}, {8, 2, true}, {4, 2, true},
+                        {3, 2, false}, {0, 3, false}, {8, 3, true},  {1, 0, false}};
+  GameFolder game;
+  game.Write("wave/Cursor.wav", PcmWave(1, 22050, 8, Samples(10, 0x90)));
+  SoundEffects& sounds = Sounds();
+  sounds.Start(22050, 8, 1);
+  BuildSoundTables({"wave\\Cursor.wav"}, {}, sounds.Descs(), sounds.Entries());
+  sounds.LoadAll(sounds.Entries(), sounds.Descs(), 0);
+  SOUNDENTRY& cursor = sounds.Entries()[0];
+  ASSERT_EQ(cursor.nBuffers, kSoundCopies);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " on axes " << c.axes);
+    int before = cursor.nNext;
+    DS_PlayCursor(c.bits, c.axes, 0);
+    EXPECT_EQ(cursor.nNext != before, c.plays);
+  }
+  sounds.End();
+}
