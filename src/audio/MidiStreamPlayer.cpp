@@ -144,30 +144,28 @@ void MidiStreamPlayer::StopLocked(bool pause) {
   Fill();
 }
 
-void MidiStreamPlayer::Fill() {
-  MIDIHDR& h = m_headers[m_nNext];
-  if (Exhausted() || h.inQueue) return;
-  std::uint8_t* buf = m_buffers[m_nNext].data();
-  std::memset(buf, 0, kMidiBufferSize);
+std::uint32_t WriteStreamEvents(const std::vector<std::uint8_t>& image, std::uint32_t& readPos, std::uint8_t* buf,
+                                std::uint32_t size) {
+  std::memset(buf, 0, size);
   std::uint32_t used = 0;
   std::int64_t last = -1;
   std::uint32_t carried = 0;  // ticks of skipped events, added to the next written one
-  while (!Exhausted()) {
-    TrackEvent e = ReadTrackEvent(m_image.bytes, m_dwReadPos);
+  while (readPos < image.size()) {
+    TrackEvent e = ReadTrackEvent(image, readPos);
     if (!e.ok) {  // the rest of the image cannot be read: end the piece here
-      m_dwReadPos = static_cast<std::uint32_t>(m_image.bytes.size());
+      readPos = static_cast<std::uint32_t>(image.size());
       break;
     }
     std::uint32_t delta = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t(carried) + e.delta, 0xFFFFFFFF));
-    std::uint32_t size = 12 + ((e.dataLen + 3) & ~3u);
-    if (e.word == 0 || size > kMidiBufferSize) {
+    std::uint32_t bytes = 12 + ((e.dataLen + 3) & ~3u);
+    if (e.word == 0 || bytes > size) {
       // Meta events other than tempo and end of track, and a system-exclusive
       // block larger than a whole buffer, are skipped with their time kept.
       carried = delta;
-      m_dwReadPos = e.next;
+      readPos = e.next;
       continue;
     }
-    if (used + size > kMidiBufferSize) break;
+    if (used + bytes > size) break;
     PutWord(buf + used, delta);
     PutWord(buf + used + 4, 0);
     PutWord(buf + used + 8, e.word);
@@ -176,13 +174,20 @@ void MidiStreamPlayer::Fill() {
       std::memcpy(buf + used + 13, e.body, e.dataLen - 1);
     }
     last = used;
-    used += size;
+    used += bytes;
     carried = 0;
-    m_dwReadPos = e.next;
+    readPos = e.next;
     if (e.endOfTrack) break;
   }
-  if (last < 0) return;
-  PutWord(buf + last + 8, GetWord(buf + last + 8) | MEVT_F_CALLBACK);
+  if (last >= 0) PutWord(buf + last + 8, GetWord(buf + last + 8) | MEVT_F_CALLBACK);
+  return used;
+}
+
+void MidiStreamPlayer::Fill() {
+  MIDIHDR& h = m_headers[m_nNext];
+  if (Exhausted() || h.inQueue) return;
+  std::uint32_t used = WriteStreamEvents(m_image.bytes, m_dwReadPos, m_buffers[m_nNext].data(), kMidiBufferSize);
+  if (used == 0) return;
   h.dwBytesRecorded = used;
   h.prepared = true;
   if (!m_stream->Out(h)) LogReport("Midi %s Out %s", m_name.c_str(), "buffer still queued");

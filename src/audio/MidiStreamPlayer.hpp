@@ -21,6 +21,15 @@ class Mixer;
 
 constexpr std::uint32_t kMidiBufferSize = 24000;
 
+// Converts events of a one-track image, from readPos on, into stream events in
+// buf (at most `size` bytes): three words per event (delta ticks, stream 0,
+// event word), then for a long event its status and data bytes padded to a
+// multiple of 4. Stops before an event that would not fit and after the end of
+// track; the last event written gets the callback flag. Returns the bytes used
+// and advances readPos.
+std::uint32_t WriteStreamEvents(const std::vector<std::uint8_t>& image, std::uint32_t& readPos, std::uint8_t* buf,
+                                std::uint32_t size);
+
 class MidiStreamPlayer {
  public:
   enum State { kStopped = 0, kPlaying = 1, kPaused = 2 };

@@ -129,7 +129,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
 
 void Mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
-  std::vector<std::shared_ptr<MixSource>> sources;
+  // Kept per thread so that the audio thread does not allocate once warm.
+  thread_local std::vector<std::shared_ptr<MixSource>> sources;
   {
     std::lock_guard lock(mutex_);
     for (auto& v : voices_)
@@ -137,4 +138,5 @@ void Mixer::Render(float* out, int frames) {
     sources = sources_;
   }
   for (auto& s : sources) s->Mix(out, frames);
+  sources.clear();
 }

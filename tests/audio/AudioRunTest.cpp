@@ -33,7 +33,9 @@ Stat Measure(const std::filesystem::path& wav, double start, double length) {
 // bgm/Stage.mid (one wood-block stroke per half-second beat).
 std::filesystem::path MakeGame(const testsupport::TempDir& dir) {
   auto game = dir.path() / "game";
-  std::filesystem::copy(testsupport::EnvPath("TARVIK_DEFAULT_GAME"), game, std::filesystem::copy_options::recursive);
+  std::string built = testsupport::EnvPath("TARVIK_DEFAULT_GAME");
+  if (built.empty()) return {};
+  std::filesystem::copy(built, game, std::filesystem::copy_options::recursive);
   RunProgram(kSox, {"-n", (game / "bgm/Option.ogg").string(), "synth", "1", "sine", "440", "vol", "0.5"});
   testsupport::WriteFile(game / "bgm/Stage.mid",
                          MidiFile(0, 96, {Bytes({0x00, 0x99, 76, 120, 0x0C, 0x89, 76, 0, 0x54, 0xFF, 0x2F, 0x00})}, false));
@@ -45,6 +47,7 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
   if (!std::filesystem::exists(kSox)) GTEST_SKIP() << "sox is not installed";
   testsupport::TempDir dir;
   auto game = MakeGame(dir);
+  ASSERT_FALSE(game.empty());
   ASSERT_TRUE(std::filesystem::exists(game / "bgm/Option.ogg"));
   auto run = [&](const std::string& name) {
     auto wav = dir.path() / name;
@@ -84,6 +87,7 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
 TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {
   testsupport::TempDir dir;
   auto game = MakeGame(dir);
+  ASSERT_FALSE(game.empty());
   auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--send-at",
                       "5:1029:1", "--send-at", "6:1030:0", "--send-at", "7:1029:99"});
   EXPECT_EQ(r.exitCode, 0) << r.out;

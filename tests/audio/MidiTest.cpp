@@ -2,6 +2,8 @@
 // writes and their timing, looping, pausing, and damaged files.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "audio/Mixer.hpp"
 #include "audio/MidiStreamPlayer.hpp"
 #include "audio/Smf.hpp"
@@ -116,6 +118,43 @@ TEST(SmfConvert, RefusedFilesAndTheirMessages) {
     SmfImage img;
     EXPECT_FALSE(ConvertSmf(Vec(c.file), "bad.mid", img));
     EXPECT_NE(game.Report().find(c.message), std::string::npos) << game.Report();
+  }
+}
+
+TEST(MidiStreamEvents, WordsWrittenIntoTheStreamBuffer) {
+  struct Case {
+    const char* name;
+    std::string events;                 // of the one-track image
+    std::uint32_t size;                 // buffer size
+    std::vector<std::uint32_t> words;   // expected buffer contents as words
+    size_t rest;                        // image bytes left after the call
+  };
+  const std::uint32_t eot = 0x40002FFF;
+  const std::string eotBytes = Bytes({0x00, 0xFF, 0x2F, 0x00});
+  std::vector<Case> cases = {
+      {"channel message", Bytes({0x05, 0x90, 0x3C, 0x64}) + eotBytes, 100, {5, 0, 0x643C90, 0, 0, eot}, 0},
+      {"program change carries one byte", Bytes({0x10, 0xC1, 0x05}) + eotBytes, 100, {0x10, 0, 0x05C1, 0, 0, eot}, 0},
+      {"tempo", kTempo120 + eotBytes, 100, {0, 0, 0x0107A120, 0, 0, eot}, 0},
+      {"system exclusive: length + 1, then the bytes padded to 4",
+       Bytes({0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) + eotBytes, 100,
+       {0, 0, 0x80000006, 0x097F7EF0, 0x0000F701, 0, 0, eot}, 0},
+      {"a text event is skipped and its time carried",
+       Bytes({0x30, 0xFF, 0x01, 0x01, 'x', 0x30, 0x90, 0x40, 0x64}) + eotBytes, 100, {0x60, 0, 0x644090, 0, 0, eot}, 0},
+      {"a full buffer flags its last event; the end of track waits",
+       Bytes({0x00, 0x90, 0x3C, 0x64, 0x01, 0x80, 0x3C, 0x00}) + eotBytes, 24, {0, 0, 0x643C90, 1, 0, 0x40003C80}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> image(kSmfFirstEvent, 0);
+    image.insert(image.end(), c.events.begin(), c.events.end());
+    std::uint32_t pos = kSmfFirstEvent;
+    std::vector<std::uint8_t> buf(c.size);
+    std::uint32_t used = WriteStreamEvents(image, pos, buf.data(), c.size);
+    ASSERT_EQ(used, c.words.size() * 4);
+    std::vector<std::uint32_t> words(c.words.size());
+    std::memcpy(words.data(), buf.data(), used);
+    EXPECT_EQ(words, c.words);
+    EXPECT_EQ(image.size() - pos, c.rest);
   }
 }
 
