@@ -9,9 +9,6 @@ std::uint32_t Word(const std::uint8_t* p) {
   std::memcpy(&w, p, 4);
   return w;
 }
-// Events handled at one sample before the stream gives up on this block: a
-// looping piece of length zero would otherwise never let time pass.
-constexpr int kMaxEventsWithoutTime = 65536;
 }  // namespace
 
 MidiStreamOut::MidiStreamOut(std::shared_ptr<MidiSink> sink, int sampleRate) : sink_(std::move(sink)), rate_(sampleRate) {}
@@ -82,9 +79,8 @@ void MidiStreamOut::Render(float* out, int frames) {
 void MidiStreamOut::Mix(float* out, int frames) {
   std::unique_lock lock(mutex_);
   int pos = 0;
-  int withoutTime = 0;
   while (pos < frames) {
-    if (!running_ || queue_.empty() || withoutTime >= kMaxEventsWithoutTime) {
+    if (!running_ || queue_.empty()) {
       Render(out + 2 * pos, frames - pos);
       return;
     }
@@ -105,7 +101,6 @@ void MidiStreamOut::Mix(float* out, int frames) {
       Render(out + 2 * pos, n);
       untilEvent_ -= n;
       pos += n;
-      withoutTime = 0;
       continue;
     }
     // The event is due: play it.
@@ -125,7 +120,6 @@ void MidiStreamOut::Mix(float* out, int frames) {
     }
     offset_ += size;
     pending_ = false;
-    ++withoutTime;
     if (offset_ >= h.dwBytesRecorded) {
       h.inQueue = false;
       queue_.pop_front();

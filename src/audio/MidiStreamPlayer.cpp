@@ -198,7 +198,9 @@ void MidiStreamPlayer::OnPositionCallback(std::uint32_t event) {
   std::lock_guard lock(mutex_);
   if ((event & 0xFFFFFF) == kEndOfTrackEvent) {
     StopLocked(false);
-    if (m_bLoop) RestartLocked(true);
+    // A piece that takes no time (no ticks, a zero division) would start
+    // again at the same sample for ever: it plays once.
+    if (m_bLoop && m_image.seconds > 0) RestartLocked(true);
   } else if (!Exhausted()) {
     Fill();
   }

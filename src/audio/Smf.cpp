@@ -169,17 +169,24 @@ bool ConvertSmf(const std::vector<std::uint8_t>& file, const std::string& name, 
   std::copy(len.begin(), len.end(), img.begin() + 18);
   out.division = division;
 
-  // The length: tempo segments from 500000 microseconds per quarter note.
+  // The length: tempo segments from 500000 microseconds per quarter note, or
+  // fixed frames per second for an SMPTE division.
   double seconds = 0;
-  double tempo = 500000;
-  std::uint64_t segStart = 0;
-  for (const Event& ev : merged) {
-    bool isTempo = ev.bytes.size() >= 6 && ev.bytes[0] == 0xFF && ev.bytes[1] == 0x51 && ev.bytes[2] == 3;
-    bool last = &ev == &merged.back();
-    if (!isTempo && !last) continue;
-    if (division > 0 && division < 0x8000) seconds += (ev.time - segStart) * tempo * 1e-6 / division;
-    segStart = ev.time;
-    if (isTempo) tempo = (ev.bytes[3] << 16) | (ev.bytes[4] << 8) | ev.bytes[5];
+  if (division & 0x8000) {
+    int fps = -static_cast<std::int8_t>(division >> 8);
+    int perFrame = division & 0xFF;
+    if (fps > 0 && perFrame > 0) seconds = static_cast<double>(endTime) / (fps * perFrame);
+  } else if (division > 0) {
+    double tempo = 500000;
+    std::uint64_t segStart = 0;
+    for (const Event& ev : merged) {
+      bool isTempo = ev.bytes.size() >= 6 && ev.bytes[0] == 0xFF && ev.bytes[1] == 0x51 && ev.bytes[2] == 3;
+      bool last = &ev == &merged.back();
+      if (!isTempo && !last) continue;
+      seconds += (ev.time - segStart) * tempo * 1e-6 / division;
+      segStart = ev.time;
+      if (isTempo) tempo = (ev.bytes[3] << 16) | (ev.bytes[4] << 8) | ev.bytes[5];
+    }
   }
   out.seconds = seconds;
   return true;

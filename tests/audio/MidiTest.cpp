@@ -85,6 +85,9 @@ TEST(SmfConvert, LengthFollowsTempoChanges) {
   SmfImage img;
   ASSERT_TRUE(ConvertSmf(Vec(MidiFile(0, 96, {track})), "t", img));
   EXPECT_DOUBLE_EQ(img.seconds, 0.75);
+  // SMPTE: 25 frames of 40 ticks per second, the tempo does not count.
+  ASSERT_TRUE(ConvertSmf(Vec(MidiFile(0, 0xE728, {track + Bytes({0x83, 0x74, 0x90, 0x3C, 0x00})})), "t", img));
+  EXPECT_DOUBLE_EQ(img.seconds, 0.692);  // 96 + 96 + 500 ticks
 }
 
 TEST(SmfConvert, RefusedFilesAndTheirMessages) {
@@ -283,4 +286,17 @@ TEST(MidiStream, StopHandsBackEveryQueuedBufferAndSilences) {
   EXPECT_FALSE(h[0].inQueue);
   EXPECT_FALSE(h[1].inQueue);
   EXPECT_EQ(sink->soundOffs, 1);
+}
+
+TEST(MidiPlayer, APieceOfNoLengthPlaysOnceEvenWhenLooping) {
+  for (int division : {96, 0}) {
+    SCOPED_TRACE(division);
+    // division 96: every event at tick 0; division 0: no tick has a length.
+    std::string track = division ? Bytes({0x00, 0x90, 0x3C, 0x64}) : Bytes({0x00, 0x90, 0x3C, 0x64, 0x60, 0x90, 0x3E, 0x64});
+    PlayerRig rig(MidiFile(0, division, {track}));
+    rig.player->Restart(true);
+    rig.Render(2000);
+    EXPECT_EQ(rig.sink->NoteOns().size(), division ? 1u : 2u);
+    EXPECT_EQ(rig.player->State(), MidiStreamPlayer::kStopped);
+  }
 }
