@@ -10,8 +10,11 @@
 #include "audio/Bgm.hpp"
 #include "audio/MusicRequest.hpp"
 #include "audio/Sound.hpp"
+#include "input/FrameInput.hpp"
+#include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
+#include "platform/Joystick.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
@@ -166,6 +169,7 @@ bool AppInit(const CommandLine& cmd) {
   sm.frameRate = 60;
   sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
   sm.fadeSteps = 10;
+  ResetPads();
 
   DisplayModeInput in;
   in.direct3D = settings.Direct3D;
@@ -195,6 +199,10 @@ bool AppInit(const CommandLine& cmd) {
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
 
+  // The pads start afresh with the player's key assignment.
+  ResetPads();
+  KeyConfig() = LoadKeyConfig();
+
   // Music, then the sound tables and the sound system.
   if (kMusicOn) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
   BuildSoundTables(BuiltInSystemSoundFiles(), {}, Sounds().Descs(), Sounds().Entries());
@@ -213,6 +221,7 @@ void AppTerm() {
   BGM_End();
   Audio().Close();
   Scenes().DeleteAll();
+  platform::QuitJoysticks();
   gWindow.reset();
 }
 
@@ -222,6 +231,14 @@ int TarvikMain(const CommandLine& cmd) {
     std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
     return 2;
   }
+  if (!cmd.inputScript.empty()) {
+    std::string error;
+    if (!UseInputScript(cmd.inputScript, error)) {
+      std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!cmd.recordInput.empty()) StartInputRecording();
   InitErrorChannel("EC_Game.txt", TARVIK_ERROR_CHANNEL_ON);
   if (!InitReport("Report_Game.txt")) return 0;
   LogReport("App : ver %s", kAppVersionText);
@@ -255,6 +272,7 @@ int TarvikMain(const CommandLine& cmd) {
       return 0;
     }
     gWindow->Center();
+    if (!platform::InitJoysticks()) LogReport("joysticks unavailable");
   }
   WindowProc(platform::WM_CREATE, 0, 0);
 
@@ -271,6 +289,8 @@ int TarvikMain(const CommandLine& cmd) {
   }
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
+  if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))
+    std::fprintf(stderr, "tarvik: cannot write the input recording '%s'\n", cmd.recordInput.c_str());
   AppTerm();
   gLock.reset();
   return code;

@@ -44,6 +44,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
   app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
+  app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
+  app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
   std::vector<std::string> sendAt;
   app.add_option("--send-at", sendAt, "at frame N the game thread sends window message ID (FRAME:ID[:WPARAM[:LPARAM]])")
@@ -62,6 +64,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   }
   for (const auto& v : sendAt) ParseTimedMessage(v, out.sendAt.emplace_back());
   MakeAbsolute(out.dumpState);
+  MakeAbsolute(out.inputScript);
+  MakeAbsolute(out.recordInput);
   MakeAbsolute(out.audioOut);
   MakeAbsolute(out.stage);
   return std::nullopt;

@@ -12,6 +12,8 @@ struct CommandLine {
   std::uint64_t frames = 0;
   bool noWait = false;
   std::string dumpState;
+  std::string inputScript;  // --input: scripted pad 0
+  std::string recordInput;  // --record-input: pad 0 written as a script
   std::string stage;  // a stage file to play directly (UTF-8 path)
   std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
   // Window messages the game thread sends at given frames (test scripts).

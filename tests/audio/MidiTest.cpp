@@ -148,8 +148,7 @@ TEST(MidiStreamEvents, WordsWrittenIntoTheStreamBuffer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::uint8_t> image(kSmfFirstEvent, 0);
-    image.insert(image.end(), c.events.begin(), c.events.end());
+    std::vector<std::uint8_t> image = Vec(std::string(kSmfFirstEvent, '\0') + c.events);
     std::uint32_t pos = kSmfFirstEvent;
     std::vector<std::uint8_t> buf(c.size);
     std::uint32_t used = WriteStreamEvents(image, pos, buf.data(), c.size);
