@@ -3,6 +3,7 @@
 // records what it is sent and when, and a game folder to run in.
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -73,7 +74,7 @@ class RecordingSink : public MidiSink {
     return out;
   }
   long frames = 0;
-  int soundOffs = 0;
+  std::atomic<int> soundOffs{0};  // also counted from the window thread
   std::vector<Entry> log;
 };
 

@@ -97,3 +97,11 @@ TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {
   // Sound 99 is outside the table: reported, and the game closes.
   EXPECT_NE(report.find("err V[99]"), std::string::npos) << report;
 }
+
+TEST(AudioRun, MalformedTimedMessagesAreRefused) {
+  for (const char* bad : {"5", "0:1029", "5:x", "5:1029:1:2:3", "5:-1"}) {
+    SCOPED_TRACE(bad);
+    auto r = RunTarvik({"--headless", "--frames", "1", "--send-at", bad});
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+  }
+}

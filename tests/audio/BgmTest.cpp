@@ -2,6 +2,9 @@
 // ends up on, restart and pause rules, and the window's music requests.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "audio/Bgm.hpp"
 #include "audio/MidiStreamPlayer.hpp"
 #include "audio/Mixer.hpp"
@@ -181,4 +184,31 @@ TEST(MusicRequests, WithoutTablesTheFixedFileOfTheSlotPlays) {
   HandleMusicRequest(rig.bgm, 1, 0, t);
   EXPECT_EQ(rig.bgm.CurrentSlot(), 1);
   EXPECT_EQ(rig.bgm.ChannelKind(0), kChannelMidi);
+}
+
+TEST(BgmPlay, ChangingMusicWhileTheAudioThreadMixesNeverBlocks) {
+  // The mixing thread runs the MIDI player's refill and loop restart while the
+  // window thread starts, pauses and replaces players: the locks must never
+  // wait on each other in a circle.
+  BgmRig rig;
+  // A piece that loops every 96 ticks at a fast tempo, so that restarts and
+  // refills happen all the time.
+  std::string fast = Bytes({0x00, 0xFF, 0x51, 0x03, 0x00, 0x10, 0x00});
+  for (int i = 0; i < 40; ++i) fast += Bytes({0x01, 0x90, 0x40, 0x40});
+  rig.game.Write("bgm/fast.mid", MidiFile(0, 96, {fast}));
+  std::atomic<bool> done{false};
+  std::thread mixing([&] {
+    std::vector<float> out(2 * 256);
+    while (!done) rig.mixer.Render(out.data(), 256);
+  });
+  const char* files[] = {"bgm\\fast.mid", "bgm\\a.mid", "bgm\\c.ogg", "bgm\\fast.mid"};
+  for (int i = 0; i < 2000; ++i) {
+    rig.bgm.SetEntry(i % 5, files[i % 4], 100);
+    rig.bgm.Play(0, i % 5, i % 3 != 0, i % 2 == 0, i % 7 != 0);
+    if (i % 11 == 0) rig.bgm.Stop();
+  }
+  rig.bgm.End();
+  done = true;
+  mixing.join();
+  EXPECT_GT(rig.sink->NoteOns().size(), 0u);
 }
