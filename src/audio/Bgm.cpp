@@ -101,6 +101,7 @@ bool cBgm::Play(int channel, int slot, bool loop, bool pauseMidi, bool restart) 
   if (!restart && slot == m_nCurrent) return true;
   m_nCurrent = slot;
   int kind = At(m_kind, slot);
+  // A channel outside the table is reported and channel 0 plays instead.
   int& state = At(m_channel, channel);
   channel = static_cast<int>(&state - m_channel.data());
   bool ok = false;

@@ -6,6 +6,7 @@
 // Entries 0..16 are the program's system sounds (cursor, decide, cancel, ...);
 // entry 16 + n is the project's sound n (n >= 1).
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ class SoundEffects {
 
  private:
   Mixer& mixer_;
-  bool started_ = false;
+  std::atomic<bool> started_{false};
   // The menu cursor sound is played from the game thread, everything else
   // from the window thread: the next-copy index is kept under this lock.
   std::recursive_mutex mutex_;
