@@ -94,6 +94,7 @@ TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {
   std::string report = testsupport::ReadFile(game / "Report_Game.txt");
   EXPECT_NE(report.find("DIRECTSOUNDCREATE_ERR!"), std::string::npos) << report;
   EXPECT_EQ(report.find("の読み込みに失敗しました"), std::string::npos) << report;  // every system sound loaded
+  EXPECT_EQ(report.find("Midi "), std::string::npos) << report;  // the title music (bgm\Title.mid) loaded
   // Sound 99 is outside the table: reported, and the game closes.
   EXPECT_NE(report.find("err V[99]"), std::string::npos) << report;
 }
