@@ -79,6 +79,12 @@ TEST_F(StageLoadTest, LoadsAndCopiesTheStageAndTheHero) {
   EXPECT_EQ(stage.sPath, "data\\stg4\\Default.stg4_001");
   EXPECT_EQ(kept.charas.size(), 2u);
   EXPECT_EQ(hero.nMaxHp, 55);
+
+  // An absolute path inside the game folder loads through its relative form.
+  std::string abs = (fs::current_path() / "data" / "stg4" / "Default.stg4_001").string();
+  cStage again;
+  ASSERT_TRUE(LoadStageForPlay(abs, false, again, nullptr, nullptr, {}));
+  EXPECT_EQ(again.sPath, "data/stg4/Default.stg4_001");
 }
 
 TEST_F(StageLoadTest, Failures) {
