@@ -37,7 +37,6 @@ class cFieldRecord : public cRecord {
     ReleaseFields();
   }
 
-  // One field block (a value or a fixed array of values) or one text.
   template <class T>
   static constexpr bool IsText = std::is_same_v<T, std::string>;
 
@@ -58,6 +57,7 @@ class cFieldRecord : public cRecord {
     return n;
   }
 
+  // One field block (a value or a fixed array of values) or one text.
   template <class T>
   void Register(T& member) {
     if constexpr (IsText<T>)
