@@ -72,7 +72,8 @@ TEST_F(CommonPaletteTest, MissingOrDamagedFileFailsAndKeepsThePalette) {
   cCommonPalette p;
   p.sName = "kept";
   EXPECT_FALSE(LoadCommonPalette(p, kCommonPalettePath, {}));
-  Put(std::string("\x3c\x03\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x05\x00\x00\x00ab", 18));
+  // version 828, no blocks, one text of length 5 with only two bytes left
+  Put(std::string("\x3c\x03\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x05\x00\x00\x00" "ab", 18));
   EXPECT_FALSE(LoadCommonPalette(p, kCommonPalettePath, {}));
   EXPECT_EQ(p.sName, "kept");
 }
