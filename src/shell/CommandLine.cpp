@@ -14,6 +14,20 @@ void MakeAbsolute(std::string& path) {
 }
 }  // namespace
 
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out) {
+  auto colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size()) return false;
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (value[i] < '0' || value[i] > '9' || n > 1'000'000'000'000ull) return false;
+    n = n * 10 + static_cast<std::uint64_t>(value[i] - '0');
+  }
+  if (n == 0) return false;
+  out.frame = n;
+  out.path = value.substr(colon + 1);
+  return true;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::App app{"Tarvik: plays a game made with the side-view action game kit."};
   app.add_option("stage", out.stage, "stage file to play directly instead of the title");
@@ -22,6 +36,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
   app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
+  std::vector<std::string> shots;
+  app.add_option("--screenshot", shots, "write the frame presented as frame N (from 1) to FILE.png")
+      ->type_name("N:FILE.png")
+      ->check([](const std::string& v) {
+        ScreenshotRequest r;
+        return ParseScreenshot(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -30,6 +51,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "tarvik: %s\nRun 'tarvik --help' for the options.\n", e.what());
     return 2;
+  }
+  for (const std::string& v : shots) {
+    ScreenshotRequest r;
+    ParseScreenshot(v, r);
+    MakeAbsolute(r.path);
+    out.screenshots.push_back(r);
   }
   MakeAbsolute(out.dumpState);
   MakeAbsolute(out.stage);

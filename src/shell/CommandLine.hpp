@@ -4,6 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+// A picture of the presented frame to write: frame numbers count from 1, as
+// --frames does.
+struct ScreenshotRequest {
+  std::uint64_t frame = 0;
+  std::string path;  // a PNG file
+};
 
 struct CommandLine {
   std::string gameDir = ".";
@@ -11,8 +19,12 @@ struct CommandLine {
   std::uint64_t frames = 0;
   bool noWait = false;
   std::string dumpState;
+  std::vector<ScreenshotRequest> screenshots;
   std::string stage;  // a stage file to play directly (UTF-8 path)
 };
+
+// "N:FILE.png" of --screenshot; false when it is malformed or N is 0.
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out);
 
 // Parses argv. On --help or a bad option, prints and returns the exit code the
 // program should end with (0 for help, 2 for errors).

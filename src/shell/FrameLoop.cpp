@@ -1,10 +1,12 @@
 #include "shell/FrameLoop.hpp"
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
+#include "platform/Png.hpp"
 #include "platform/Thread.hpp"
 #include "render/Display.hpp"
 #include "shell/core/GameSettings.hpp"
@@ -17,10 +19,24 @@ std::string gExitReason;
 
 void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
+// Writes the frame just presented where a --screenshot asked for it.
+void TakeScreenshots(const FrameLoop& loop) {
+  for (const ScreenshotRequest& shot : loop.screenshots) {
+    if (shot.frame != loop.frameCounter) continue;
+    std::string error;
+    const DWORD* frame = DDPresentedFrame();
+    if (!frame) error = "no frame was presented";
+    if (frame && platform::WritePng(shot.path, frame, kScreenWidth, kScreenHeight, error)) continue;
+    LogReport("screenshot %s: %s", shot.path.c_str(), error.c_str());
+    std::fprintf(stderr, "tarvik: screenshot %s: %s\n", shot.path.c_str(), error.c_str());
+  }
+}
+
 void Present(FrameLoop& loop) {
   const RunState& run = Run();
   if (run.direct3D && !run.noWait) loop.schedule.Wait(*loop.clock, Scenes().frameRate);
-  bool ok = DDPresent();
+  bool ok = DDPresent() != 0;
+  TakeScreenshots(loop);
   if (run.direct3D) {
     loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
     if (!ok && run.windowed) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include <vector>
+
 #include "platform/Clock.hpp"
+#include "shell/CommandLine.hpp"
 #include "shell/core/FramePacing.hpp"
 
 struct FrameLoop {
@@ -17,6 +20,8 @@ struct FrameLoop {
   std::uint32_t lastDuration = 0;
   // Stop after this many frames (0 = run until closed).
   std::uint64_t frameLimit = 0;
+  // Pictures of presented frames to write (--screenshot).
+  std::vector<ScreenshotRequest> screenshots;
 };
 
 FrameLoop& Frames();
