@@ -28,7 +28,7 @@ SurfaceInfoTable BuildInfo() {
     t[SD_CHARA_MIRROR + i] = Picture(name, 1, 32);
   }
   t[SD_SHOT] = Picture("bmp\\Shot.bmp", 1);
-  t[SD_SHOT_MIRROR] = Picture("bmp\\Shot.bmp", 1, 32);
+  t[SD_SHOT_MIRROR] = Picture("bmp\\Shot.bmp", 1, 16);
   t[SD_ITEM] = Picture("bmp\\Item.bmp", 1);
   t[SD_ITEM_MINI] = Picture("bmp\\Item_Mini.bmp", 1);
   t[SD_MARK] = Picture("bmp\\Mark.bmp", 1);

@@ -13,7 +13,7 @@ enum SurfaceSlot {
   SD_CHARA = 3,          // Character1 .. Character8: 3 .. 10
   SD_CHARA_MIRROR = 11,  // the same sheets with every 32-dot frame flipped: 11 .. 18
   SD_SHOT = 19,
-  SD_SHOT_MIRROR = 20,
+  SD_SHOT_MIRROR = 20,   // every 16-dot frame flipped
   SD_ITEM = 21,
   SD_ITEM_MINI = 22,
   SD_MARK = 23,
