@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "audio/AudioOut.hpp"
+#include "audio/Bgm.hpp"
+#include "audio/MusicRequest.hpp"
+#include "audio/Sound.hpp"
 #include "input/FrameInput.hpp"
 #include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
@@ -19,6 +23,7 @@
 #include "shell/AppThreads.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
+#include "shell/core/Checked.hpp"
 #include "shell/core/DisplayMode.hpp"
 #include "shell/core/GameSettings.hpp"
 #include "shell/core/Log.hpp"
@@ -65,6 +70,11 @@ bool AcquireSingleInstance() {
 
 void DestroyWindow();
 
+// The player's sound options until the options file is read: music on, sound
+// volume 7.
+constexpr int kMusicOn = 1;
+constexpr int kSoundVolume = 7;
+
 LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
   RunState& run = Run();
   switch (id) {
@@ -79,6 +89,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       SetExitReason("close");
       CloseActions actions;
       actions.destroyWindow = DestroyWindow;
+      actions.stopMusic = BGM_Stop;
       HandleClose(Threads(), actions);
       return 0;
     }
@@ -96,6 +107,12 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
         SetExitReason("escape");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
       }
+      return 0;
+    case platform::UM_PLAYSOUND:
+      if (!Sounds().Entries().empty()) DS_Play(At(Sounds().Entries(), static_cast<long long>(w)), false);
+      return 0;
+    case platform::UM_BGM:
+      HandleMusicRequest(Bgm(), static_cast<int>(w), static_cast<long>(l), GameMusic());
       return 0;
     default:
       return 0;
@@ -216,10 +233,24 @@ bool AppInit(const CommandLine& cmd) {
   // The pads start afresh with the player's key assignment.
   ResetPads();
   KeyConfig() = LoadKeyConfig();
+
+  // Music, then the sound tables and the sound system.
+  if (kMusicOn) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
+  BuildSoundTables(BuiltInSystemSoundFiles(), {}, Sounds().Descs(), Sounds().Entries());
+  Audio().SetFile(cmd.audioOut);
+  if (!DS_Init(22050, 8, 1)) {
+    LogEC("DS_Init失敗！");
+    return false;
+  }
+  LogEC("DSCreate");
+  DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(kSoundVolume));
   return true;
 }
 
 void AppTerm() {
+  DS_End();
+  BGM_End();
+  Audio().Close();
   Scenes().DeleteAll();
   DDEnd();
   platform::QuitJoysticks();
@@ -263,6 +294,7 @@ int TarvikMain(const CommandLine& cmd) {
   Run().noWait = cmd.noWait;
   Frames().frameLimit = cmd.frames;
   Frames().screenshots = cmd.screenshots;
+  Frames().timedMessages = cmd.sendAt;
 
   if (!cmd.headless) {
     std::string reason;

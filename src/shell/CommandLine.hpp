@@ -23,10 +23,21 @@ struct CommandLine {
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
   std::string stage;  // a stage file to play directly (UTF-8 path)
+  std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
+  // Window messages the game thread sends at given frames (test scripts).
+  struct TimedMessage {
+    std::uint64_t frame = 0;
+    std::uint32_t id = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+  };
+  std::vector<TimedMessage> sendAt;
 };
 
 // "N:FILE.png" of --screenshot; false when it is malformed or N is 0.
 bool ParseScreenshot(const std::string& value, ScreenshotRequest& out);
+// "FRAME:ID[:WPARAM[:LPARAM]]", decimal numbers. False when malformed.
+bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out);
 
 // Parses argv. On --help or a bad option, prints and returns the exit code the
 // program should end with (0 for help, 2 for errors).

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "audio/AudioOut.hpp"
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Png.hpp"
@@ -44,6 +45,8 @@ void Present(FrameLoop& loop) {
     // here is not minimised on a lost device and activation may never come.
     if (!ok) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
   }
+  // Mixing into a file: one frame's worth of sound per presented frame.
+  Audio().FrameDone();
 }
 }  // namespace
 
@@ -65,6 +68,8 @@ int RunFrame(FrameLoop& loop) {
   if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, sm.frameRate);
   ++loop.frameCounter;
   loop.frameStart = loop.clock->NowMs();
+  for (const auto& m : loop.timedMessages)
+    if (m.frame == loop.frameCounter) platform::MainWindowTarget::Get().Send(m.id, m.wParam, m.lParam);
   if (!run.direct3D && !RestoreLostSurfaces()) return 0;
   PollFramePad();
   try {

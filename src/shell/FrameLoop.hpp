@@ -3,6 +3,7 @@
 // presentation at a time.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <vector>
 
@@ -22,6 +23,8 @@ struct FrameLoop {
   std::uint64_t frameLimit = 0;
   // Pictures of presented frames to write (--screenshot).
   std::vector<ScreenshotRequest> screenshots;
+  // Window messages sent to the main window at the start of a given frame.
+  std::vector<CommandLine::TimedMessage> timedMessages;
 };
 
 FrameLoop& Frames();
