@@ -11,6 +11,18 @@
 // display format, 8, 16 or 32 bits) or a `DTDATA` (Direct3D: a texture in
 // A1R5G5B5 or A8R8G8B8, a render target with a system-memory mirror, or the
 // device back buffer).
+//
+// Transparency, for drawing code:
+// - DirectDraw: a surface made with the colour-key flag carries its source key
+//   in `SoftSurface::bColorKey`/`dwColorKey` (the display's key value when it
+//   was made); a source pixel equal to it is transparent. At 8 bits the pixels
+//   are palette indices.
+// - Direct3D: textures hold the key as alpha: a keyed texel is 0 (alpha 0),
+//   every other texel is opaque (alpha bit or 255). Render targets are cleared
+//   to the key colour of DDTargetKeyColor.
+// Drawing code finds the pixels of a record with DDResolveTarget (alias and
+// virtual back buffer) and Pixels(), or locks it with DDSurfaceLock when the
+// path's lock protocol matters (render targets read back and uploaded).
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -320,6 +320,7 @@ int TarvikMain(const CommandLine& cmd) {
   } else {
     SetExitReason("init-failed");
   }
+  ReportMissedScreenshots(Frames());
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
   if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))

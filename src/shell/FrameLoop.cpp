@@ -90,6 +90,14 @@ int RunFrame(FrameLoop& loop) {
   return 1;
 }
 
+void ReportMissedScreenshots(const FrameLoop& loop) {
+  for (const ScreenshotRequest& shot : loop.screenshots) {
+    if (shot.frame <= loop.frameCounter) continue;
+    std::fprintf(stderr, "tarvik: screenshot %s not taken: the game ended after frame %llu\n", shot.path.c_str(),
+                 static_cast<unsigned long long>(loop.frameCounter));
+  }
+}
+
 int GameLoop() {
   FrameLoop& loop = Frames();
   platform::Message msg;

@@ -35,5 +35,7 @@ const std::string& ExitReason();
 
 // One frame; 0 when the game must end.
 int RunFrame(FrameLoop& loop);
+// Tells on stderr which --screenshot frames the run never reached.
+void ReportMissedScreenshots(const FrameLoop& loop);
 // Body of thGame.
 int GameLoop();

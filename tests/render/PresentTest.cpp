@@ -132,6 +132,11 @@ TEST_F(Screenshot, BadRequestsAreReported) {
   auto r = Run("WindowMode=1\nExit\n", {"--screenshot", "1:" + (dir_ / "no" / "such" / "dir.png").string()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("screenshot"), std::string::npos);
+  // A frame the run never reaches is reported too.
+  r = Run("WindowMode=1\nExit\n", {"--screenshot", "9:" + (dir_ / "late.png").string()});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("not taken"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "late.png"));
 }
 
 }  // namespace
