@@ -76,7 +76,9 @@ Bytes Table(int n, int entryBytes = 4) {
   }
   return t;
 }
-std::uint32_t TableColour(int i) { return static_cast<std::uint32_t>(10 * i) << 16 | (20 * i) << 8 | (30 * i); }
+std::uint32_t TableColour(int i) {
+  return static_cast<std::uint32_t>((10 * i) & 0xFF) << 16 | ((20 * i) & 0xFF) << 8 | ((30 * i) & 0xFF);
+}
 
 struct GoodCase {
   const char* name;
