@@ -123,6 +123,7 @@ inline int Wrap(long v, int size) {
 }
 
 thread_local std::vector<int> tColumns;
+thread_local std::vector<DWORD> tGathered;
 
 // ---- Fast row loops -------------------------------------------------------------
 // They cover a texture whose colour passes unchanged and whose alpha is the
@@ -295,12 +296,27 @@ void RasterAligned(const PixelView& dst, const SoftSurface& tex, const QuadCorne
   const int* colArg = contiguous ? nullptr : cols;
   const int colBase = contiguous ? cols[0] : 0;
 
+  // A scaled row of 32-bit texels is gathered once per texel row into a run,
+  // which the row loop then takes four pixels at a time.
+  DWORD* gathered = loop == Fast32 && colArg ? ScratchArray(tGathered, static_cast<std::size_t>(n)) : nullptr;
+  int gatheredRow = -1;
+
   for (int py = py0; py < py1; ++py) {
     int ty = Wrap(static_cast<long>(std::floor(V0 + (py - Y0) * dv)), tex.height);
     BYTE* drow = dst.Row<BYTE>(py);
     const BYTE* srow = tex.RowBytes(ty);
     switch (loop) {
       case Fast32:
+        if (gathered) {
+          if (ty != gatheredRow) {
+            const DWORD* texels = reinterpret_cast<const DWORD*>(srow);
+            for (int i = 0; i < n; ++i) gathered[i] = texels[cols[i]];
+            gatheredRow = ty;
+          }
+          Row32(reinterpret_cast<DWORD*>(drow) + px0, gathered, nullptr, n, static_cast<DWORD>(m),
+                tex.format == PixelFormat::X8R8G8B8);
+          break;
+        }
         Row32(reinterpret_cast<DWORD*>(drow) + px0, reinterpret_cast<const DWORD*>(srow) + colBase, colArg, n,
               static_cast<DWORD>(m), tex.format == PixelFormat::X8R8G8B8);
         break;
