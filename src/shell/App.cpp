@@ -21,6 +21,7 @@
 #include "render/Display.hpp"
 #include "render/SurfaceTable.hpp"
 #include "shell/AppThreads.hpp"
+#include "shell/EffectsPictureScene.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
 #include "shell/core/Checked.hpp"
@@ -312,6 +313,7 @@ int TarvikMain(const CommandLine& cmd) {
   int code = 0;
   if (AppInit(cmd)) {
     Run().gameStarted = true;
+    if (cmd.effectsPicture) UseEffectsPictureScenes();
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();
     } else {

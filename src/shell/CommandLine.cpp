@@ -74,6 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         CommandLine::TimedMessage m;
         return ParseTimedMessage(v, m) ? std::string() : "expected FRAME:ID[:WPARAM[:LPARAM]]";
       });
+  app.add_flag("--effects-picture", out.effectsPicture, "show a test picture of every blit and sprite effect")
+      ->group("");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
