@@ -4,6 +4,7 @@
 
 #include "input/FrameInput.hpp"
 #include "render/Display.hpp"
+#include "render/Palette.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 
@@ -23,21 +24,24 @@ int cScene::Frame() {
   return routines[state](*this);
 }
 
-bool cScene::FadeIn() { return ++fadeStep_ >= Scenes().fadeSteps; }
+// Fades from and to black over the whole palette, one step per frame.
+bool cScene::FadeIn() {
+  return (DDFadeIn(DisplayPalette().data(), 0, 255, 0, 0, 0, Scenes().fadeSteps, LogicalPalette().data(), false) &
+          1) != 0;
+}
 
-bool cScene::FadeOut() { return ++fadeStep_ >= Scenes().fadeSteps; }
+bool cScene::FadeOut() {
+  return (DDFadeOut(DisplayPalette().data(), 0, 255, 0, 0, 0, Scenes().fadeSteps, LogicalPalette().data(), false) &
+          1) != 0;
+}
 
 int cScene::RunFadeIn() {
-  if (FadeIn()) {
-    fadeStep_ = 0;
-    state = 1;
-  }
+  if (FadeIn()) state = 1;
   return 1;
 }
 
 int cScene::RunFadeOut() {
   if (!FadeOut()) return 1;
-  fadeStep_ = 0;
   DDClearBackBuffer();
   SceneManager& sm = Scenes();
   sm.prevScene = index_;

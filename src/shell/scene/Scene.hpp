@@ -37,8 +37,6 @@ class cScene {
   // buffer and hand over to nextScene.
   int RunFadeOut();
 
-  int fadeStep_ = 0;
-
  private:
   int index_;
 };
