@@ -20,6 +20,5 @@ function(tarvik_test name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} tarvik_testsupport GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TARVIK_BIN=$<TARGET_FILE:tarvik>;TARVIK_DATA_BIN=$<$<TARGET_EXISTS:tarvik-data>:$<TARGET_FILE:tarvik-data>>;TARVIK_SOURCE=${PROJECT_SOURCE_DIR};TARVIK_DEFAULT_GAME=${PROJECT_BINARY_DIR}/game")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

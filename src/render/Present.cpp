@@ -8,15 +8,17 @@
 
 namespace {
 
-// 0x00RRGGBB for every 16-bit pixel value of a layout.
+// 0x00RRGGBB for every 16-bit pixel value of a layout; each field is widened
+// to 0..255 with rounding, as the bitmap reader does.
 struct Table16 {
   std::vector<DWORD> rgb;
   explicit Table16(PixelFormat f) : rgb(65536) {
     DDPIXELFORMATINFO i = PixelFormatInfo(f);
     for (DWORD p = 0; p < 65536; ++p) {
-      DWORD r = ((p >> i.dwRShift) & i.dwRMask) * 255 / i.dwRMask;
-      DWORD g = ((p >> i.dwGShift) & i.dwGMask) * 255 / i.dwGMask;
-      DWORD b = ((p >> i.dwBShift) & i.dwBMask) * 255 / i.dwBMask;
+      auto widen = [](DWORD v, DWORD max) { return (v * 255 + max / 2) / max; };
+      DWORD r = widen((p >> i.dwRShift) & i.dwRMask, i.dwRMask);
+      DWORD g = widen((p >> i.dwGShift) & i.dwGMask, i.dwGMask);
+      DWORD b = widen((p >> i.dwBShift) & i.dwBMask, i.dwBMask);
       rgb[p] = r << 16 | g << 8 | b;
     }
   }

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <memory>
 
+#include "input/FrameInput.hpp"
+#include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
+#include "platform/Joystick.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
@@ -156,6 +159,7 @@ bool AppInit(const CommandLine& cmd) {
   sm.frameRate = 60;
   sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
   sm.fadeSteps = 10;
+  ResetPads();
 
   DisplayModeInput in;
   in.direct3D = settings.Direct3D;
@@ -231,6 +235,10 @@ bool AppInit(const CommandLine& cmd) {
   if (!CreateAppFonts(fonts)) return false;
   LogEC("3");
 
+  // The pads start afresh with the player's key assignment.
+  ResetPads();
+  KeyConfig() = LoadKeyConfig();
+
   // The colour set of the options (0 until Option.dat is read).
   if (run.bpp == 8 && !run.direct3D && !DDSetColorSet(0)) return false;
   return true;
@@ -244,6 +252,7 @@ void AppTerm() {
   Scenes().DeleteAll();
   ReleaseAppFonts();
   DDEnd();
+  platform::QuitJoysticks();
   gWindow.reset();
 }
 
@@ -253,6 +262,14 @@ int TarvikMain(const CommandLine& cmd) {
     std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
     return 2;
   }
+  if (!cmd.inputScript.empty()) {
+    std::string error;
+    if (!UseInputScript(cmd.inputScript, error)) {
+      std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!cmd.recordInput.empty()) StartInputRecording();
   InitErrorChannel("EC_Game.txt", TARVIK_ERROR_CHANNEL_ON);
   if (!InitReport("Report_Game.txt")) return 0;
   LogReport("App : ver %s", kAppVersionText);
@@ -286,6 +303,7 @@ int TarvikMain(const CommandLine& cmd) {
       return 0;
     }
     gWindow->Center();
+    if (!platform::InitJoysticks()) LogReport("joysticks unavailable");
   }
   WindowProc(platform::WM_CREATE, 0, 0);
 
@@ -302,6 +320,8 @@ int TarvikMain(const CommandLine& cmd) {
   }
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
+  if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))
+    std::fprintf(stderr, "tarvik: cannot write the input recording '%s'\n", cmd.recordInput.c_str());
   AppTerm();
   gLock.reset();
   return code;

@@ -43,6 +43,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         ScreenshotRequest r;
         return ParseScreenshot(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
       });
+  app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
+  app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -59,6 +61,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     out.screenshots.push_back(r);
   }
   MakeAbsolute(out.dumpState);
+  MakeAbsolute(out.inputScript);
+  MakeAbsolute(out.recordInput);
   MakeAbsolute(out.stage);
   return std::nullopt;
 }

@@ -20,6 +20,8 @@ struct CommandLine {
   bool noWait = false;
   std::string dumpState;
   std::vector<ScreenshotRequest> screenshots;
+  std::string inputScript;  // --input: scripted pad 0
+  std::string recordInput;  // --record-input: pad 0 written as a script
   std::string stage;  // a stage file to play directly (UTF-8 path)
 };
 

@@ -49,12 +49,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& p) {
 }
 
 std::string EnvPath(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) {
-    ADD_FAILURE() << name << " is not set (run the tests through ctest)";
-    return {};
-  }
-  return v;
+  if (const char* v = std::getenv(name); v && *v) return v;
+  const std::string n = name;
+  const char* built = n == "TARVIK_BIN"            ? TARVIK_BIN
+                      : n == "TARVIK_DATA_BIN"     ? TARVIK_DATA_BIN
+                      : n == "TARVIK_SOURCE"       ? TARVIK_SOURCE
+                      : n == "TARVIK_DEFAULT_GAME" ? TARVIK_DEFAULT_GAME
+                                                   : "";
+  if (!*built) ADD_FAILURE() << name << " is not known to this build";
+  return built;
 }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds) {

@@ -33,7 +33,8 @@ struct RunResult {
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
-// Path from an environment variable that CTest sets; fails the test if absent.
+// A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
+// TARVIK_DEFAULT_GAME (an environment variable of the same name wins).
 std::string EnvPath(const char* name);
 
 }  // namespace testsupport
