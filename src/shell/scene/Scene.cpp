@@ -4,7 +4,9 @@
 
 #include "input/FrameInput.hpp"
 #include "render/Display.hpp"
+#include "render/FontSet.hpp"
 #include "render/Palette.hpp"
+#include "shell/core/Text.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 
@@ -50,6 +52,28 @@ int cScene::RunFadeOut() {
 }
 
 cIdleScene::cIdleScene(int index) : cScene(index) {
-  routines = {[](cScene& s) { return static_cast<cIdleScene&>(s).RunFadeIn(); },
-              [](cScene&) { return 1; }};
+  routines = {[](cScene& s) {
+                auto& idle = static_cast<cIdleScene&>(s);
+                idle.Draw();
+                return idle.RunFadeIn();
+              },
+              [](cScene& s) {
+                static_cast<cIdleScene&>(s).Draw();
+                return 1;
+              }};
+}
+
+void cIdleScene::Draw() {
+  static const char* const kNames[] = {"タイトル", "ワールドマップ", "マップメニュー", "チャレンジ", "ステージ", "オプション"};
+  int index = Index();
+  std::string name = index >= 0 && index < 6 ? kNames[index] : "";
+  DDSURFACEDATA* back = &Display().BackBuffer;
+  DDClearBackBuffer();
+  Font& font = MenuFont();
+  // The second line shows the icon strip: its lower-case letters are icons.
+  std::string text = Utf8ToSjis("シーン" + std::to_string(index) + "：" + name + "（準備中）\nEsc = quit  icons: abcxyz");
+  bool icons = font.m_bIcon;
+  font.m_bIcon = true;
+  font.DrawWindow(back, 10000, 10000, 0, 0, text, 8);
+  font.m_bIcon = icons;
 }

@@ -46,4 +46,8 @@ class cScene {
 class cIdleScene : public cScene {
  public:
   explicit cIdleScene(int index);
+
+ private:
+  // A box that names the scene, in the menu font.
+  void Draw();
 };
