@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <filesystem>
 #include <mutex>
 
 namespace platform {
@@ -73,7 +74,12 @@ std::string MatchLocked(const std::string& family) {
   FcPattern* match = FcFontMatch(config, pattern, &result);
   std::string file;
   FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+    // Distribution links (fonts-japanese-gothic.ttf) name the real file.
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(reinterpret_cast<char*>(path), ec);
+    file = ec ? std::string(reinterpret_cast<char*>(path)) : real.string();
+  }
   if (match) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
   return file;
@@ -146,7 +152,7 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& family, int pixelHei
   }
   std::string gothic = MatchLocked("IPAGothic");
   if (!gothic.empty() && gothic != file) impl->fallback = OpenFace(gothic, pixelHeight, pixelWidth);
-  impl->ascender = static_cast<int>((impl->face->size->metrics.ascender + 63) >> 6);
+  impl->ascender = static_cast<int>((impl->face->size->metrics.ascender + 32) >> 6);
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl), file));
 }
 

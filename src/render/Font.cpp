@@ -275,20 +275,22 @@ void Font::DrawCharacters(Target& t, int x, int y, const std::string& text, bool
   }
   WalkText(text, [&](const SjisChar& c, const char* p, int col, int line) {
     int cx = x + col * m_nPitchX, cy = y + line * m_nLineHeight;
+    // A glyph stays inside its cell, as it does in the caches.
+    const ClipRect cellClip{cx, cy, cx + m_nPitchX, cy + m_nLineHeight};
     auto b0 = static_cast<BYTE>(p[0]);
     if (c.length == 1) {
       if (b0 == ' ' || (bIcons && IsIconLetter(p[0]))) return;
       if (fast) {
         CopyCell(t, *m_lpFastFont_Half, {b0, 0, b0, m_lpFastFont_Half->CellX(b0), m_lpFastFont_Half->CellY(b0)}, cx, cy);
       } else {
-        DrawGlyph(t, cx, cy, c.code, true, t.All());
+        DrawGlyph(t, cx, cy, c.code, true, cellClip);
       }
       return;
     }
     auto b1 = static_cast<BYTE>(p[1]);
     if (b0 == 0x81 && b1 == 0x40) return;  // the full-width space
     if (!fast) {
-      DrawGlyph(t, cx, cy, c.code, false, t.All());
+      DrawGlyph(t, cx, cy, c.code, false, cellClip);
       return;
     }
     FONTCACHE& full = *m_lpFastFont_FullAdd;
@@ -297,7 +299,7 @@ void Font::DrawCharacters(Target& t, int x, int y, const std::string& text, bool
     if (cell) {
       CopyCell(t, full, *cell, cx, cy);
     } else {
-      DrawGlyph(t, cx, cy, c.code, false, t.All());  // the cache is full
+      DrawGlyph(t, cx, cy, c.code, false, cellClip);  // the cache is full
     }
   });
 }

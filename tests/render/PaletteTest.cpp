@@ -234,8 +234,7 @@ TEST_F(ColourSets, MissingOrShortTableIsReportedAndBlendsAreComputed) {
   EXPECT_NE(report.find("hbt07.dat の読み込みに失敗！"), std::string::npos);
   EXPECT_NE(report.find("short file (1000 bytes)"), std::string::npos);
   EXPECT_EQ(LogicalPalette()[20].peRed, before[20].peRed);  // the colours stay
-  // The fallback: a colour over itself is itself; black (index 0 is (0, 255, 0))
-  // over white... entries whose mean lies on the ramp find that entry.
+  // The fallback: each pair blends to the entry nearest to the mean colour.
   PALETTE& display = DisplayPalette();
   display = {};
   display[1] = {0, 0, 0, 0};
