@@ -69,6 +69,7 @@ void cIdleScene::Draw() {
   std::string name = index >= 0 && index < 6 ? kNames[index] : "";
   DDSURFACEDATA* back = &Display().BackBuffer;
   DDClearBackBuffer();
+  AnimateColours();
   Font& font = MenuFont();
   // The second line shows the icon strip: its lower-case letters are icons.
   std::string text = Utf8ToSjis("シーン" + std::to_string(index) + "：" + name + "（準備中）\nEsc = quit  icons: abcxyz");
