@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig leaves a few bytes of its system configuration parsing
+// unreachable (a leak inside the library); sanitizer builds do not count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace platform {
 namespace {
 
