@@ -104,37 +104,41 @@ TEST_F(Fonts, MeasureCountsCharactersOnTheGrid) {
 
 TEST_F(Fonts, CachesHaveTheirGridAndCells) {
   StartWithPalette(false, 32);
-  Font font;
-  ASSERT_TRUE(font.Init(Info(16, 1)));
-  const FONTCACHE* half = font.HalfCache();
-  const FONTCACHE* full = font.FullCache();
-  ASSERT_TRUE(half && full);
-  EXPECT_EQ(half->nColumns, 16);
-  EXPECT_EQ(half->nRows, 16);
-  EXPECT_EQ(half->CellX(0xB1), 16);   // column 1
-  EXPECT_EQ(half->CellY(0xB1), 176);  // row 11
-  // DirectDraw: min(640 / 16, 32) columns, min(480 / 16, 30) rows.
-  EXPECT_EQ(full->nColumns, 32);
-  EXPECT_EQ(full->nRows, 30);
-  EXPECT_EQ(full->CellX(33), 16);
-  EXPECT_EQ(full->CellY(33), 16);
-  // Seeded with the common characters: the first is "０", the 256th "＞".
-  ASSERT_GE(full->nUsed, 200);
-  std::string zero = Sjis("０");
-  EXPECT_EQ(full->chars[0].b0, static_cast<BYTE>(zero[0]));
-  EXPECT_EQ(full->chars[0].b1, static_cast<BYTE>(zero[1]));
-  int seeded = full->nUsed;
+  {  // the fonts go before the display ends
+    Font font;
+    ASSERT_TRUE(font.Init(Info(16, 1)));
+    const FONTCACHE* half = font.HalfCache();
+    const FONTCACHE* full = font.FullCache();
+    ASSERT_TRUE(half && full);
+    EXPECT_EQ(half->nColumns, 16);
+    EXPECT_EQ(half->nRows, 16);
+    EXPECT_EQ(half->CellX(0xB1), 16);   // column 1
+    EXPECT_EQ(half->CellY(0xB1), 176);  // row 11
+    // DirectDraw: min(640 / 16, 32) columns, min(480 / 16, 30) rows.
+    EXPECT_EQ(full->nColumns, 32);
+    EXPECT_EQ(full->nRows, 30);
+    EXPECT_EQ(full->CellX(33), 16);
+    EXPECT_EQ(full->CellY(33), 16);
+    // Seeded with the 256 common characters in order; "ト" is listed twice
+    // and takes one cell, so the last, "：", lands in cell 254.
+    ASSERT_EQ(full->nUsed, 255);
+    std::string zero = Sjis("０"), colon = Sjis("：");
+    EXPECT_EQ(full->chars[0].b0, static_cast<BYTE>(zero[0]));
+    EXPECT_EQ(full->chars[0].b1, static_cast<BYTE>(zero[1]));
+    EXPECT_EQ(full->Find(static_cast<BYTE>(colon[0]), static_cast<BYTE>(colon[1]))->nCell, 254);
+    int seeded = full->nUsed;
 
-  // A new kanji takes the next cell, once.
-  font.DrawText(&Display().BackBuffer, 0, 0, Sjis("漢漢"));
-  EXPECT_EQ(full->nUsed, seeded + 1);
-  std::string kan = Sjis("漢");
-  const FONTCACHECHAR* cell = full->Find(static_cast<BYTE>(kan[0]), static_cast<BYTE>(kan[1]));
-  ASSERT_TRUE(cell);
-  EXPECT_EQ(cell->nCell, seeded);
-  EXPECT_EQ(cell->x, seeded % 32 * 16);
-  EXPECT_EQ(cell->y, seeded / 32 * 16);
-  EXPECT_EQ(font.FullCacheCount(), seeded + 1);
+    // A new kanji takes the next cell, once.
+    font.DrawText(&Display().BackBuffer, 0, 0, Sjis("漢漢"));
+    EXPECT_EQ(full->nUsed, seeded + 1);
+    std::string kan = Sjis("漢");
+    const FONTCACHECHAR* cell = full->Find(static_cast<BYTE>(kan[0]), static_cast<BYTE>(kan[1]));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->nCell, seeded);
+    EXPECT_EQ(cell->x, seeded % 32 * 16);
+    EXPECT_EQ(cell->y, seeded / 32 * 16);
+    EXPECT_EQ(font.FullCacheCount(), seeded + 1);
+  }
 
   // Direct3D: min(1024 / pitch, 32) by min(1024 / line height, 32).
   DDEnd();
@@ -148,20 +152,22 @@ TEST_F(Fonts, CachesHaveTheirGridAndCells) {
 TEST_F(Fonts, CachedTextLooksLikeTextDrawnFromTheFace) {
   for (bool direct3D : {false, true}) {
     StartWithPalette(direct3D, 32);
-    Font cached, plain;
-    ASSERT_TRUE(cached.Init(Info(16, 1)));
-    ASSERT_TRUE(plain.Init(Info(16, 0)));
-    std::string text = Sjis("Aｱあ漢\x82");  // ASCII, katakana, kana, a new kanji, a lone lead byte
-    ClearBack();
-    plain.DrawText(&Display().BackBuffer, 3, 5, text);
-    std::vector<DWORD> expected = Area(0, 0, 100, 30);
-    ClearBack();
-    cached.DrawText(&Display().BackBuffer, 3, 5, text);
-    EXPECT_EQ(Area(0, 0, 100, 30), expected) << (direct3D ? "Direct3D" : "DirectDraw");
-    EXPECT_GT(Count(expected, 0xFFFFFF), 20);
-    // The lone lead byte draws a visible replacement in its cell.
-    std::vector<DWORD> last = Area(3 + 4 * 16, 5, 16, 16);
-    EXPECT_LT(Count(last, 0), 256);
+    {
+      Font cached, plain;
+      ASSERT_TRUE(cached.Init(Info(16, 1)));
+      ASSERT_TRUE(plain.Init(Info(16, 0)));
+      std::string text = Sjis("Aｱあ漢\x82");  // ASCII, katakana, kana, a new kanji, a lone lead byte
+      ClearBack();
+      plain.DrawText(&Display().BackBuffer, 3, 5, text);
+      std::vector<DWORD> expected = Area(0, 0, 100, 30);
+      ClearBack();
+      cached.DrawText(&Display().BackBuffer, 3, 5, text);
+      EXPECT_EQ(Area(0, 0, 100, 30), expected) << (direct3D ? "Direct3D" : "DirectDraw");
+      EXPECT_GT(Count(expected, 0xFFFFFF), 20);
+      // The lone lead byte draws a visible replacement in its cell.
+      std::vector<DWORD> last = Area(3 + 4 * 16, 5, 16, 16);
+      EXPECT_LT(Count(last, 0), 256);
+    }
     DDEnd();
   }
 }
