@@ -38,8 +38,8 @@ void ConvertToFrame(const SoftSurface& src, const std::array<PALETTEENTRY, 256>&
       DWORD lut[256];
       for (int i = 0; i < 256; ++i) lut[i] = palette[i].peRed << 16 | palette[i].peGreen << 8 | palette[i].peBlue;
       for (int y = 0; y < src.height; ++y) {
-        const BYTE* s = src.Row<BYTE>(y);
-        DWORD* o = out + static_cast<std::size_t>(y) * w;
+        const BYTE* __restrict s = src.Row<BYTE>(y);
+        DWORD* __restrict o = out + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) o[x] = lut[s[x]];
       }
       break;
@@ -48,8 +48,8 @@ void ConvertToFrame(const SoftSurface& src, const std::array<PALETTEENTRY, 256>&
     case PixelFormat::A1R5G5B5: {
       const DWORD* lut = Table(src.format).data();
       for (int y = 0; y < src.height; ++y) {
-        const WORD* s = src.Row<WORD>(y);
-        DWORD* o = out + static_cast<std::size_t>(y) * w;
+        const WORD* __restrict s = src.Row<WORD>(y);
+        DWORD* __restrict o = out + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) o[x] = lut[s[x]];
       }
       break;
@@ -57,8 +57,8 @@ void ConvertToFrame(const SoftSurface& src, const std::array<PALETTEENTRY, 256>&
     case PixelFormat::X8R8G8B8:
     case PixelFormat::A8R8G8B8:
       for (int y = 0; y < src.height; ++y) {
-        const DWORD* s = src.Row<DWORD>(y);
-        DWORD* o = out + static_cast<std::size_t>(y) * w;
+        const DWORD* __restrict s = src.Row<DWORD>(y);
+        DWORD* __restrict o = out + static_cast<std::size_t>(y) * w;
         for (int x = 0; x < w; ++x) o[x] = s[x] & 0xFFFFFF;
       }
       break;

@@ -110,7 +110,7 @@ bool CreateSurfaceD3D(DisplayState& d, DDSURFACEDATA* lpSD, int w, int h, int nC
   DTDATA& dt = *lpSD->lpDT;
   if (!bRestoring) {
     lpSD->szName = "OffScreen";
-    lpSD->szFileName = kEmptyFile;
+    lpSD->szFileName.assign(1, kEmptyFile[0]);
     dt.nMemoryType = nDTMemoryType;
     dt.lpSurface = nullptr;
     dt.lpTexture.reset();
