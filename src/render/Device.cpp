@@ -4,6 +4,7 @@
 
 #include "platform/MessageBox.hpp"
 #include "platform/Window.hpp"
+#include "render/CharaEffects.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
 #include "shell/core/Log.hpp"
@@ -221,6 +222,7 @@ bool DDInit(int nDirect3D, platform::Window* hWnd, int nWidth, int nHeight, int 
 
 void DDEnd() {
   DisplayState& d = Display();
+  ReleaseEffectScratch();
   for (int i = 0; d.lpSDTable && i < d.nTableCount; ++i) DDReleaseSurface(&d.lpSDTable[i]);
   if (d.lpDTCon) {
     DDReleaseSurface(&d.WorkSD);

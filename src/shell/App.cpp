@@ -19,6 +19,7 @@
 #include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "shell/AppThreads.hpp"
+#include "shell/EffectsPictureScene.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
 #include "shell/core/DisplayMode.hpp"
@@ -310,6 +311,7 @@ int TarvikMain(const CommandLine& cmd) {
   int code = 0;
   if (AppInit(cmd)) {
     Run().gameStarted = true;
+    if (cmd.effectsPicture) UseEffectsPictureScenes();
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();
     } else {

@@ -45,6 +45,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       });
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
+  app.add_flag("--effects-picture", out.effectsPicture, "show a test picture of every blit and sprite effect")
+      ->group("");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -22,6 +22,7 @@ struct CommandLine {
   std::vector<ScreenshotRequest> screenshots;
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
+  bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
   std::string stage;  // a stage file to play directly (UTF-8 path)
 };
 
