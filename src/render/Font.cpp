@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/MessageQueue.hpp"
+#include "render/Blit.hpp"
 #include "render/Display.hpp"
 #include "render/GlyphCopy.hpp"
 #include "render/SurfaceTable.hpp"
@@ -57,7 +58,7 @@ std::string FormatV(std::size_t size, const char* fmt, va_list args) {
 // The locked destination of one drawing call.
 struct Font::Target {
   DDSurfaceLock lock;
-  PixelView view;
+  GlyphCanvas view;
   bool bDirect3D = false;
 
   explicit Target(DDSURFACEDATA* lpSD) : lock(lpSD) {
@@ -67,7 +68,7 @@ struct Font::Target {
     view = {static_cast<BYTE*>(lock.m_lpPixels), lock.m_nPitch * lock.m_nBytesPerPixel, lock.m_nWidth,
             lock.m_nHeight, s ? s->format : PixelFormat::X8R8G8B8};
   }
-  ClipRect All() const { return {0, 0, view.width, view.height}; }
+  GlyphClip All() const { return {0, 0, view.width, view.height}; }
 };
 
 const FONTCACHECHAR* FONTCACHE::Find(BYTE b0, BYTE b1) const {
@@ -194,7 +195,7 @@ bool Font::CreateCaches() {
   return true;
 }
 
-void Font::DrawGlyph(Target& t, int x, int y, char32_t code, bool bSingleByte, const ClipRect& clip) {
+void Font::DrawGlyph(Target& t, int x, int y, char32_t code, bool bSingleByte, const GlyphClip& clip) {
   if (!t.view.Valid() || !m_lpFace) return;
   if (!m_lpFace->Has(code)) code = m_lpFace->Has(kMissingGlyph) ? kMissingGlyph : U'?';
   // Monochrome where there is no alpha to soften the edges with.
@@ -256,7 +257,7 @@ void Font::DrawGlyphIntoCache(FONTCACHE& cache, const FONTCACHECHAR& c) {
 void Font::CopyCell(Target& t, const FONTCACHE& cache, const FONTCACHECHAR& c, int x, int y) {
   SoftSurface* src = const_cast<DDSURFACEDATA&>(cache.sd).Pixels();
   if (!src) return;
-  CopyKeyed(t.view, x, y, PixelView::Of(*src), c.x, c.y, cache.nCellWidth, cache.nCellHeight, t.bDirect3D,
+  CopyKeyed(t.view, x, y, GlyphCanvas::Of(*src), c.x, c.y, cache.nCellWidth, cache.nCellHeight, t.bDirect3D,
             Display().dwColorKey);
 }
 
@@ -276,7 +277,7 @@ void Font::DrawCharacters(Target& t, int x, int y, const std::string& text, bool
   WalkText(text, [&](const SjisChar& c, const char* p, int col, int line) {
     int cx = x + col * m_nPitchX, cy = y + line * m_nLineHeight;
     // A glyph stays inside its cell, as it does in the caches.
-    const ClipRect cellClip{cx, cy, cx + m_nPitchX, cy + m_nLineHeight};
+    const GlyphClip cellClip{cx, cy, cx + m_nPitchX, cy + m_nLineHeight};
     auto b0 = static_cast<BYTE>(p[0]);
     if (c.length == 1) {
       if (b0 == ' ' || (bIcons && IsIconLetter(p[0]))) return;
@@ -304,24 +305,25 @@ void Font::DrawCharacters(Target& t, int x, int y, const std::string& text, bool
   });
 }
 
-void Font::DrawIcons(Target& t, int x, int y, const std::string& text) {
+void Font::DrawIcons(DDSURFACEDATA* lpDst, int x, int y, const std::string& text) {
   DDSURFACEDATA* icons = TableSurface(m_nIconSurface);
   if (!icons || m_nPitchX <= 0) return;
-  PixelView src = PixelView::Of(*icons->Pixels());
   WalkText(text, [&](const SjisChar& c, const char* p, int col, int line) {
     if (c.length != 1 || !IsIconLetter(p[0])) return;
-    CopyKeyed(t.view, x + col * m_nPitchX, y + line * m_nLineHeight, src, (p[0] - 'a') * m_nPitchX, 0, m_nPitchX,
-              m_nLineHeight, t.bDirect3D, Display().dwColorKey);
+    DDBlt(lpDst, x + col * m_nPitchX, y + line * m_nLineHeight, m_nPitchX, m_nLineHeight, icons,
+          (p[0] - 'a') * m_nPitchX, 0, 1);
   });
 }
 
 bool Font::DrawText(DDSURFACEDATA* lpDst, int x, int y, const std::string& text, bool bNoIcon) {
   if (!lpDst || !m_lpFace || text.empty()) return false;
-  Target t(lpDst);
-  if (!t.view.Valid()) return false;
   bool icons = m_bIcon && !bNoIcon && TableSurface(m_nIconSurface) != nullptr;
-  DrawCharacters(t, x, y, text, icons);
-  if (icons) DrawIcons(t, x, y, text);
+  {
+    Target t(lpDst);
+    if (!t.view.Valid()) return false;
+    DrawCharacters(t, x, y, text, icons);
+  }
+  if (icons) DrawIcons(lpDst, x, y, text);
   return true;
 }
 
@@ -350,18 +352,12 @@ TEXTSIZE Font::Measure(const std::string& text) {
 
 bool Font::DrawWindowFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h) {
   if (!lpDst) return false;
-  Target t(lpDst);
-  if (!t.view.Valid()) return false;
-  if (DDSURFACEDATA* back = TableSurface(m_nWindowSurface))
-    CopyKeyed(t.view, x, y, PixelView::Of(*back->Pixels()), 0, 0, w, h, t.bDirect3D, Display().dwColorKey);
-  int th = m_nFrameThickness;
-  if (th > 0) {
-    DWORD colour = PalNumToRGB(static_cast<DWORD>(m_nFrameColor));
-    int fx = x - th, fy = y - th, fw = w + 2 * th, fh = h + 2 * th;
-    FillRect(t.view, fx, fy, fw, th, colour, t.bDirect3D);
-    FillRect(t.view, fx, fy + fh - th, fw, th, colour, t.bDirect3D);
-    FillRect(t.view, fx, fy, th, fh, colour, t.bDirect3D);
-    FillRect(t.view, fx + fw - th, fy, th, fh, colour, t.bDirect3D);
+  if (DDSURFACEDATA* back = TableSurface(m_nWindowSurface)) {
+    DDBltFramed(lpDst, x, y, w, h, back, m_nFrameThickness, static_cast<DWORD>(m_nFrameColor));
+  } else if (m_nFrameThickness > 0) {
+    // Without a background picture the box is only its frame.
+    DDDrawFrame(lpDst, x - m_nFrameThickness, y - m_nFrameThickness, w + 2 * m_nFrameThickness,
+                h + 2 * m_nFrameThickness, m_nFrameThickness, static_cast<DWORD>(m_nFrameColor));
   }
   return true;
 }

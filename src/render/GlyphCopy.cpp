@@ -39,7 +39,7 @@ DWORD Over(DWORD src, DWORD dst) {
   return oa << 24 | ch(16) << 16 | ch(8) << 8 | ch(0);
 }
 
-DWORD Read(const PixelView& v, int x, int y) {
+DWORD Read(const GlyphCanvas& v, int x, int y) {
   const BYTE* row = v.bits + static_cast<std::size_t>(y) * v.pitch;
   switch (BytesPerPixel(v.format)) {
     case 1: return row[x];
@@ -48,7 +48,7 @@ DWORD Read(const PixelView& v, int x, int y) {
   }
 }
 
-void Write(const PixelView& v, int x, int y, DWORD p) {
+void Write(const GlyphCanvas& v, int x, int y, DWORD p) {
   BYTE* row = v.bits + static_cast<std::size_t>(y) * v.pitch;
   switch (BytesPerPixel(v.format)) {
     case 1: row[x] = static_cast<BYTE>(p); break;
@@ -58,7 +58,7 @@ void Write(const PixelView& v, int x, int y, DWORD p) {
 }
 
 // Direct3D: lays an 0xAARRGGBB colour over a pixel of any layout.
-void BlendArgb(const PixelView& v, int x, int y, DWORD argb) {
+void BlendArgb(const GlyphCanvas& v, int x, int y, DWORD argb) {
   DWORD a = argb >> 24;
   if (a == 0) return;
   if (a == 255) {
@@ -70,8 +70,8 @@ void BlendArgb(const PixelView& v, int x, int y, DWORD argb) {
 
 }  // namespace
 
-void PaintGlyph(const PixelView& dst, int x, int y, const platform::GlyphImage& glyph, DWORD colour, bool bDirect3D,
-                const ClipRect& clip) {
+void PaintGlyph(const GlyphCanvas& dst, int x, int y, const platform::GlyphImage& glyph, DWORD colour, bool bDirect3D,
+                const GlyphClip& clip) {
   if (!dst.Valid()) return;
   int left = std::max({clip.left, 0, x + glyph.left});
   int top = std::max({clip.top, 0, y + glyph.top});
@@ -90,7 +90,7 @@ void PaintGlyph(const PixelView& dst, int x, int y, const platform::GlyphImage& 
   }
 }
 
-void CopyKeyed(const PixelView& dst, int x, int y, const PixelView& src, int sx, int sy, int w, int h, bool bDirect3D,
+void CopyKeyed(const GlyphCanvas& dst, int x, int y, const GlyphCanvas& src, int sx, int sy, int w, int h, bool bDirect3D,
                DWORD dwKey) {
   if (!dst.Valid() || !src.Valid()) return;
   // Clip the source rectangle to the source, then the destination.
@@ -139,13 +139,7 @@ void CopyKeyed(const PixelView& dst, int x, int y, const PixelView& src, int sx,
   }
 }
 
-void FillRect(const PixelView& dst, int x, int y, int w, int h, DWORD colour, bool bDirect3D) {
-  if (!dst.Valid()) return;
-  int left = std::max(x, 0), top = std::max(y, 0);
-  int right = std::min(x + w, dst.width), bottom = std::min(y + h, dst.height);
-  DWORD value = bDirect3D ? ConvertARGB(colour, dst.format) : colour;
-  for (int py = top; py < bottom; ++py)
-    for (int px = left; px < right; ++px) Write(dst, px, py, value);
+void ClearView(const GlyphCanvas& dst, DWORD value) {
+  for (int y = 0; y < dst.height; ++y)
+    for (int x = 0; x < dst.width; ++x) Write(dst, x, y, value);
 }
-
-void ClearView(const PixelView& dst, DWORD value) { FillRect(dst, 0, 0, dst.width, dst.height, value, false); }
