@@ -205,6 +205,16 @@ void BM_Memcpy32(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy32);
 
+void BM_Memcpy8(benchmark::State& state) {
+  std::vector<BYTE> a(kW * kH, 1), b(kW * kH);
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kW * kH);
+}
+BENCHMARK(BM_Memcpy8);
+
 }  // namespace
 
 BENCHMARK_MAIN();

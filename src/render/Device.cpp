@@ -229,7 +229,9 @@ void DDEnd() {
     DDReleaseSurface(&d.VirBackBuffer);
     DDReleaseSurface(&d.BackBuffer);
     // Records that their owners did not release lose their device objects too.
-    while (!d.restoreList.empty()) DDReleaseSurface(d.restoreList.front());
+    std::list<DDSURFACEDATA*> left = d.restoreList;
+    for (DDSURFACEDATA* sd : left) DDReleaseSurface(sd);
+    d.restoreList.clear();
     d.lpDeviceBackBuffer.reset();
     d.bDeviceCreated = false;
     d.bDeviceLost = false;
@@ -238,7 +240,9 @@ void DDEnd() {
     if (!d.ddRecords.empty()) {
       LogReport("DirectDraw: %zu surfaces were not released", d.ddRecords.size());
       platform::ShowMessageBox("DirectDraw", "解放漏れがあります", platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
-      while (!d.ddRecords.empty()) DDReleaseSurface(d.ddRecords.front());
+      std::vector<DDSURFACEDATA*> left = d.ddRecords;
+      for (DDSURFACEDATA* sd : left) DDReleaseSurface(sd);
+      d.ddRecords.clear();
     }
   }
   d.lpDDCon.reset();

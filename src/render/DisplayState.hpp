@@ -3,6 +3,7 @@
 // rendering context of the active path, the device's own surfaces and the
 // software device's capabilities and test switches.
 #include <array>
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -126,21 +127,21 @@ struct DisplayState {
   std::unique_ptr<DDCON> lpDDCon;
   std::unique_ptr<DTCON> lpDTCon;
 
-  // DirectDraw device: primary, back buffer, work surface, hardware palette.
-  std::unique_ptr<SoftSurface> lpPrimary;
+  // DirectDraw device: the primary is the window itself; the back buffer,
+  // the work surface and the hardware palette are ours.
   // "BackBuffer" and the work surface ("WorkSD") exist on both paths.
   DDSURFACEDATA BackBuffer;
   DDSURFACEDATA WorkSD;
   std::array<PALETTEENTRY, 256> hardwarePalette{};
   bool bPaletteAttached = false;
   bool bClipper = false;
-  bool bPrimaryLost = false;
+  std::atomic<bool> bPrimaryLost{false};
   bool bDialogMode = false;
   std::vector<DDSURFACEDATA*> ddRecords;  // every DirectDraw record with a surface
 
   // Direct3D device.
   bool bDeviceCreated = false;
-  bool bDeviceLost = false;  // presents fail until a reset
+  std::atomic<bool> bDeviceLost{false};  // presents fail until a reset
   std::unique_ptr<SoftSurface> lpDeviceBackBuffer;
   DDSURFACEDATA VirBackBuffer;
   std::list<DDSURFACEDATA*> restoreList;  // every Direct3D record owning device objects

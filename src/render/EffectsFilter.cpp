@@ -40,9 +40,12 @@ int DDBltMosaic(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int n, DDSURFA
   const KeyTest transparent = CpuKeyTest(bKeyed != 0, D.Bpp());
   const Channels ch = ChannelsOf(S.format);
   WithPixelType(D.Bpp(), [&]<class T>() {
-    for (int by = 0; by < h; by += n) {
+    // Only the blocks that reach into the destination record.
+    const int byFirst = y < 0 ? -y / n * n : 0, byEnd = std::min(h, D.height - y);
+    const int bxFirst = x < 0 ? -x / n * n : 0, bxEnd = std::min(w, D.width - x);
+    for (int by = byFirst; by < byEnd; by += n) {
       const int bh = std::min(n, h - by);
-      for (int bx = 0; bx < w; bx += n) {
+      for (int bx = bxFirst; bx < bxEnd; bx += n) {
         const int bw = std::min(n, w - bx);
         if (d3d || D.Bpp() == 8) {
           // The block takes its top-left source pixel.
@@ -96,10 +99,16 @@ int DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, 
   if (!S || !D || S.Bpp() != D.Bpp() || D.Bpp() == 8) return 0;
   const KeyTest transparent = CpuKeyTest(bKeyed != 0, D.Bpp());
   const Channels ch = ChannelsOf(S.format);
+  // A window wider than the rectangle gathers the same samples.
+  rx = std::min(rx, w);
+  ry = std::min(ry, h);
   // Positions that can be written, and the area their windows reach.
   const int i0 = std::max(0, -x), i1 = std::min(w, D.width - x), j0 = std::max(0, -y), j1 = std::min(h, D.height - y);
   if (i0 >= i1 || j0 >= j1) return 0;
-  const int a0 = std::max(0, i0 - rx), a1 = std::min(w, i1 + rx), b0 = std::max(0, j0 - ry), b1 = std::min(h, j1 + ry);
+  // Samples come only from inside the source record too.
+  const int a0 = std::max({0, i0 - rx, -sx}), a1 = std::min({w, i1 + rx, S.width - sx});
+  const int b0 = std::max({0, j0 - ry, -sy}), b1 = std::min({h, j1 + ry, S.height - sy});
+  if (a0 >= a1 || b0 >= b1) return 0;
   const int aw = a1 - a0 + 1, bh = b1 - b0 + 1;
   // Summed-area tables of the three fields and of the counted samples.
   const std::size_t plane = static_cast<std::size_t>(aw) * bh;
@@ -135,6 +144,7 @@ int DDBltBlur(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int rx, int ry, 
         if (bKeyed && (!S.Inside(sx + i, sy + j) || transparent(S.Row<T>(sy + j)[sx + i]))) continue;
         // The window: 2r samples per axis, from i - r to i + r - 1.
         const int l = std::max(a0, i - rx), r = std::min(a1, i + rx), t = std::max(b0, j - ry), b = std::min(b1, j + ry);
+        if (l >= r || t >= b) continue;
         const int count = box(3, l, r, t, b);
         if (count == 0) continue;
         DWORD v = 0;

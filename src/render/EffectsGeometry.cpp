@@ -59,13 +59,15 @@ int RotateCpu(DDSURFACEDATA* lpDst, int cx, int cy, int w, int h, int px, int py
   }
   const DWORD key = Display().dwColorKey;
   WithPixelType(D.Bpp(), [&]<class T>() {
-    for (long by = minY + py - 2; by < maxY + py + 2; ++by) {
-      const long ty = by + cy - py;
-      if (ty < 0 || ty >= D.height) continue;
-      T* drow = D.Row<T>(static_cast<int>(ty));
-      for (long bx = minX + px - 2; bx < maxX + px + 2; ++bx) {
+    // The box, cut to the destination (no work for what cannot be seen).
+    const long byFirst = std::max(minY + py - 2, static_cast<long>(py) - cy);
+    const long byEnd = std::min(maxY + py + 2, static_cast<long>(D.height) + py - cy);
+    const long bxFirst = std::max(minX + px - 2, static_cast<long>(px) - cx);
+    const long bxEnd = std::min(maxX + px + 2, static_cast<long>(D.width) + px - cx);
+    for (long by = byFirst; by < byEnd; ++by) {
+      T* drow = D.Row<T>(static_cast<int>(by + cy - py));
+      for (long bx = bxFirst; bx < bxEnd; ++bx) {
         const long tx = bx + cx - px;
-        if (tx < 0 || tx >= D.width) continue;
         const long ox = bx - px, oy = by - py;
         const long u = ((ox * cs + oy * sn) >> 10) + px, v = ((oy * cs - ox * sn) >> 10) + py;
         if (u < 0 || u >= w || v < 0 || v >= h || !S.Inside(sx + u, sy + v)) continue;
@@ -103,11 +105,14 @@ int DDBltLens(DDSURFACEDATA* lpDst, int cx, int cy, int r, int v, DDSURFACEDATA*
   const bool fillSquare = bFillSquare && d3d && D.Bpp() == 32;
   const bool to565 = d3d && D.format == PixelFormat::R5G6B5 && S.format != PixelFormat::R5G6B5;
   WithPixelType(D.Bpp(), [&]<class T>() {
-    for (long dy = -r; dy <= r; ++dy) {
-      if (!D.Inside(0, static_cast<int>(cy + dy))) continue;
+    // Offsets whose destination pixel lies inside the record.
+    const long dyFirst = std::max(-static_cast<long>(r), -static_cast<long>(cy));
+    const long dyLast = std::min(static_cast<long>(r), static_cast<long>(D.height) - 1 - cy);
+    const long dxFirst = std::max(-static_cast<long>(r), -static_cast<long>(cx));
+    const long dxLast = std::min(static_cast<long>(r), static_cast<long>(D.width) - 1 - cx);
+    for (long dy = dyFirst; dy <= dyLast; ++dy) {
       T* drow = D.Row<T>(static_cast<int>(cy + dy));
-      for (long dx = -r; dx <= r; ++dx) {
-        if (!D.Inside(static_cast<int>(cx + dx), 0)) continue;
+      for (long dx = dxFirst; dx <= dxLast; ++dx) {
         T& out = drow[cx + dx];
         const long d2 = dx * dx + dy * dy;
         long ox = dx, oy = dy;

@@ -123,6 +123,7 @@ inline int Wrap(long v, int size) {
 }
 
 thread_local std::vector<int> tColumns;
+thread_local std::vector<DWORD> tGathered;
 
 // ---- Fast row loops -------------------------------------------------------------
 // They cover a texture whose colour passes unchanged and whose alpha is the
@@ -159,7 +160,35 @@ void Row32(DWORD* dst, const DWORD* src, const int* cols, int n, DWORD m, bool o
     }
     return;
   }
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (!cols) {
+    // Four pixels at a time while every texel is opaque or clear: each byte
+    // becomes round((s m + d (255 - m)) / 255), the alpha byte taking m.
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi32(-1);
+    const __m128i forceV = _mm_set1_epi32(static_cast<int>(force)), rgb = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(m << 24));
+    const __m128i mv = _mm_set1_epi16(static_cast<short>(m)), nmv = _mm_set1_epi16(static_cast<short>(255 - m));
+    const __m128i half = _mm_set1_epi16(127), one = _mm_set1_epi16(1);
+    auto lerp = [&](__m128i s16, __m128i d16) {
+      __m128i v = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, mv), _mm_mullo_epi16(d16, nmv)), half);
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+      __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), forceV);
+      __m128i a = _mm_srai_epi32(s, 24);
+      __m128i opaque = _mm_cmpeq_epi32(a, ones);
+      if (_mm_movemask_epi8(_mm_or_si128(opaque, _mm_cmpeq_epi32(a, zero))) != 0xFFFF) break;
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      s = _mm_or_si128(_mm_and_si128(s, rgb), alpha);
+      __m128i lo = lerp(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      __m128i hi = lerp(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      __m128i out = _mm_packus_epi16(lo, hi);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_and_si128(opaque, out), _mm_andnot_si128(opaque, d)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     DWORD s = (cols ? src[cols[i]] : src[i]) | force;
     DWORD ta = s >> 24;
     if (ta == 0) continue;
@@ -267,12 +296,27 @@ void RasterAligned(const PixelView& dst, const SoftSurface& tex, const QuadCorne
   const int* colArg = contiguous ? nullptr : cols;
   const int colBase = contiguous ? cols[0] : 0;
 
+  // A scaled row of 32-bit texels is gathered once per texel row into a run,
+  // which the row loop then takes four pixels at a time.
+  DWORD* gathered = loop == Fast32 && colArg ? ScratchArray(tGathered, static_cast<std::size_t>(n)) : nullptr;
+  int gatheredRow = -1;
+
   for (int py = py0; py < py1; ++py) {
     int ty = Wrap(static_cast<long>(std::floor(V0 + (py - Y0) * dv)), tex.height);
     BYTE* drow = dst.Row<BYTE>(py);
     const BYTE* srow = tex.RowBytes(ty);
     switch (loop) {
       case Fast32:
+        if (gathered) {
+          if (ty != gatheredRow) {
+            const DWORD* texels = reinterpret_cast<const DWORD*>(srow);
+            for (int i = 0; i < n; ++i) gathered[i] = texels[cols[i]];
+            gatheredRow = ty;
+          }
+          Row32(reinterpret_cast<DWORD*>(drow) + px0, gathered, nullptr, n, static_cast<DWORD>(m),
+                tex.format == PixelFormat::X8R8G8B8);
+          break;
+        }
         Row32(reinterpret_cast<DWORD*>(drow) + px0, reinterpret_cast<const DWORD*>(srow) + colBase, colArg, n,
               static_cast<DWORD>(m), tex.format == PixelFormat::X8R8G8B8);
         break;

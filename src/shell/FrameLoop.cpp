@@ -53,7 +53,10 @@ void Present(FrameLoop& loop) {
   TakeScreenshots(loop);
   if (run.direct3D) {
     loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
-    if (!ok && run.windowed) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
+    // The restore runs on the main thread while this thread waits for it, so
+    // it never overlaps the drawing; at full screen too, since the window
+    // here is not minimised on a lost device and activation may never come.
+    if (!ok) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
   }
 }
 }  // namespace

@@ -205,16 +205,18 @@ TEST(Quad, ColourOperationsWithDiffuse) {
 
 TEST(Quad, AlphaOperationModulateAndDirectDrawIgnoresDiffuse) {
   {
+    // Rows long enough for the four-pixel loop, with clear texels among them.
     Surfaces s(Path::D3D32);
-    DDSURFACEDATA* src = s.Target(1, 1);
-    DDSURFACEDATA* dst = s.Target(1, 1);
-    Surfaces::Set(src, {0xFFFF0000});
-    Surfaces::Fill(dst, 0xFF0000FF);
+    DDSURFACEDATA* src = s.Target(9, 1);
+    DDSURFACEDATA* dst = s.Target(9, 1);
+    const DWORD o = 0xFFFF0000, c = 0x00FF0000, blue = 0xFF0000FF, mix = 0xBF7F0080;
+    Surfaces::Set(src, {o, c, o, o, o, o, o, o, c});
+    Surfaces::Fill(dst, blue);
     DDSetAlphaOp(D3DTOP_MODULATE);
-    DDBltEx(dst, 0, 0, 1, 1, src, 0, 0, 1, 0x7FFFFFFF, D3DTOP_MODULATE);
+    DDBltEx(dst, 0, 0, 9, 1, src, 0, 0, 1, 0x7FFFFFFF, D3DTOP_MODULATE);
     DDResetAlphaOp();
     // alpha 127: red 127, blue 128, alpha (127^2 + 255 * 128) / 255 = 191.25.
-    EXPECT_EQ(Surfaces::Get(dst), (V{0xBF7F0080}));
+    EXPECT_EQ(Surfaces::Get(dst), (V{mix, blue, mix, mix, mix, mix, mix, mix, blue}));
   }
   {
     Surfaces s(Path::DD32);

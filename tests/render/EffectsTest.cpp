@@ -353,6 +353,22 @@ TEST(EffectBounds, RectanglesReachingOutsideTheSource) {
   DDBltRotate(dst, 0, 0, 30, 30, 15, 15, 33, src, -10, -10, 0);
 }
 
+// Sizes far beyond the destination cost no more than the destination: the
+// work is cut to what can be seen.
+TEST(EffectBounds, HugeSizesFinishAtOnce) {
+  Surfaces s(Path::D3D32);
+  DDSURFACEDATA* src = s.Texture(4, 4);
+  DDSURFACEDATA* dst = s.Texture(4, 4);
+  Surfaces::Fill(src, 0xFF123456);
+  Surfaces::Fill(dst, 0);
+  DDBltLens(dst, 2, 2, 1000000, 1, src, 2, 2, 0, 1);
+  DDBltRotate(dst, 2, 2, 1000000, 1000000, 500000, 500000, 10, src, 0, 0, 0);
+  DDBltMosaic(dst, -100000000, -100000000, 200000000, 200000000, 1, src, 0, 0, 0);
+  DDBltBlur(dst, 0, 0, 4, 4, 2147483647, 2147483647, src, 0, 0, 0);
+  DDBltBlur(dst, -2000000000, 0, 2100000000, 4, 3, 3, src, 0, 0, 0);
+  EXPECT_EQ(Surfaces::Get(dst)[0], 0xFF123456u);
+}
+
 // ---- Composite effects -------------------------------------------------------------------------
 
 TEST(EffectComposite, SplitWaveBurstFlipCircle) {

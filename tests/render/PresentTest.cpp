@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DisplayFixture.hpp"
+#include "platform/MessageBox.hpp"
 #include "platform/Png.hpp"
 
 namespace {
@@ -62,6 +63,25 @@ TEST_F(Present, ClearingTheBackBufferShowsNothing) {
   EXPECT_EQ(DDPresentedFrame()[0], 0u);
 }
 
+TEST_F(Present, MessageBoxOverAFullScreenDisplay) {
+  Start(true, 32, false);
+  std::vector<std::string> shown;
+  bool dialogModeDuringBox = false;
+  platform::SetMessageBoxHandler([&](const std::string& caption, const std::string& text, platform::BoxButtons,
+                                     platform::BoxAnswer answer) {
+    shown.push_back(caption + "|" + text);
+    dialogModeDuringBox = Display().bDialogMode;
+    return answer;
+  });
+  DDBeginScene();
+  EXPECT_EQ(DDMesBox("本文", "見出し", MB_OK), 1);
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"見出し|本文"});
+  EXPECT_TRUE(dialogModeDuringBox);
+  EXPECT_FALSE(Display().bDialogMode);
+  EXPECT_FALSE(lpDTCon()->bSceneOpen);
+}
+
 class Screenshot : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,6 +115,11 @@ TEST_F(Screenshot, WritesThePresentedFrameOnEveryPath) {
     EXPECT_EQ(pixels[0], 0u);
     EXPECT_EQ(pixels[640 * 480 - 1], 0u);
     EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));
+    std::string report = testsupport::ReadFile(dir_ / "Report_Game.txt");
+    EXPECT_NE(report.find(std::string("VSync : ")), std::string::npos);
+    EXPECT_NE(report.find(std::string(ini).find("WindowMode=1") != std::string::npos ? "Mode : Window\n"
+                                                                                      : "Mode : Fullscreen\n"),
+              std::string::npos);
   }
 }
 

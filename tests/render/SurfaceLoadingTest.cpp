@@ -147,7 +147,9 @@ TEST_F(SurfaceLoading, TextureSizesFollowTheDeviceCapabilities) {
       EXPECT_EQ(sd->Pixels()->width, c.tw);
     }
     // The part of the texture beyond the picture is transparent.
-    if (c.tw > 100) EXPECT_EQ(PixelAt(&fromFile, 100, 0), 0u);
+    if (c.tw > 100) {
+      EXPECT_EQ(PixelAt(&fromFile, 100, 0), 0u);
+    }
     DDReleaseSurface(&empty);
     DDReleaseSurface(&fromFile);
     DDEnd();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DisplayFixture.hpp"
+#include "platform/MessageBox.hpp"
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST_F(SurfaceTableLoad, Direct3DFailureFallsBackToDirectDraw) {
   // DirectDraw has no second chance.
   bool direct3D = false;
   EXPECT_FALSE(DDInitWithFallback(direct3D, nullptr, 24, false, true, table_.data(), info_.data(), SD_COUNT, nullptr));
+}
+
+TEST_F(SurfaceTableLoad, EndingDirectDrawWithSurfacesLeftSaysSo) {
+  Start(false, 16);
+  DDSURFACEDATA released, leaked;
+  ASSERT_TRUE(DDCreateSurface(&released, 8, 8, 0, 0, 0, nullptr));
+  ASSERT_TRUE(DDCreateSurface(&leaked, 8, 8, 0, 0, 0, nullptr));
+  DDReleaseSurface(&released);
+  std::vector<std::string> boxes;
+  platform::SetMessageBoxHandler([&](const std::string& caption, const std::string& text, platform::BoxButtons,
+                                     platform::BoxAnswer answer) {
+    boxes.push_back(caption + "|" + text);
+    return answer;
+  });
+  DDEnd();
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(boxes, std::vector<std::string>{"DirectDraw|解放漏れがあります"});
+  EXPECT_EQ(leaked.lpDD, nullptr);  // its memory went with the device
+  EXPECT_TRUE(Display().ddRecords.empty());
 }
 
 }  // namespace
