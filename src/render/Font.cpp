@@ -254,8 +254,8 @@ void Font::DrawGlyphIntoCache(FONTCACHE& cache, const FONTCACHECHAR& c) {
   DrawGlyph(t, c.x, c.y, sc.code, false, {c.x, c.y, c.x + cache.nCellWidth, c.y + cache.nCellHeight});
 }
 
-void Font::CopyCell(Target& t, const FONTCACHE& cache, const FONTCACHECHAR& c, int x, int y) {
-  SoftSurface* src = const_cast<DDSURFACEDATA&>(cache.sd).Pixels();
+void Font::CopyCell(Target& t, FONTCACHE& cache, const FONTCACHECHAR& c, int x, int y) {
+  SoftSurface* src = cache.sd.Pixels();
   if (!src) return;
   CopyKeyed(t.view, x, y, GlyphCanvas::Of(*src), c.x, c.y, cache.nCellWidth, cache.nCellHeight, t.bDirect3D,
             Display().dwColorKey);

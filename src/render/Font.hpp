@@ -117,7 +117,7 @@ class Font : public cDisplayObserver {
   // Renders one character (a Unicode code) with its top-left at (x, y).
   void DrawGlyph(Target& t, int x, int y, char32_t code, bool bSingleByte, const struct GlyphClip& clip);
   void DrawGlyphIntoCache(FONTCACHE& cache, const FONTCACHECHAR& c);
-  void CopyCell(Target& t, const FONTCACHE& cache, const FONTCACHECHAR& c, int x, int y);
+  void CopyCell(Target& t, FONTCACHE& cache, const FONTCACHECHAR& c, int x, int y);
   void DrawCharacters(Target& t, int x, int y, const std::string& text, bool bIcons);
   void DrawIcons(DDSURFACEDATA* lpDst, int x, int y, const std::string& text);
   DDSURFACEDATA* TableSurface(int n) const;

@@ -74,6 +74,28 @@ TEST_F(ScreenEffects, ZoomAtScaleOneAndMosaicOfOneKeepThePicture) {
   EXPECT_EQ(At(160, 120), 0u);
 }
 
+TEST_F(ScreenEffects, Direct3DDrawsThroughTheVirtualBackBuffer) {
+  DDEnd();
+  Start(true, 32);
+  LogicalPalette()[16] = {1, 2, 3, 1};
+  DDSetVirtualBackBuffer(true);  // the stage keeps it on while an effect runs
+  {
+    DDSurfaceLock lock(&Display().BackBuffer);
+    ASSERT_TRUE(lock.Locked());
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) lock.Row<DWORD>(y)[x] = 0xFF000000 | static_cast<DWORD>(x | y << 12);
+  }
+  ScreenEffectDraw e;
+  e.nKind = kScreenMove;
+  e.nParam[0] = 10;
+  e.nParam[3] = 600;
+  e.nFrame = 30;  // (300, 0)
+  ASSERT_TRUE(DrawScreenEffect(e));
+  EXPECT_EQ(At(310, 100) & 0xFFFFFF, static_cast<DWORD>(10 | 100 << 12));
+  EXPECT_EQ(At(10, 100) & 0xFFFFFF, kColour16);
+  DDSetVirtualBackBuffer(false);
+}
+
 TEST_F(ScreenEffects, NoneAndBlinkDrawNothing) {
   ScreenEffectDraw e;
   e.nKind = kScreenBlink;
