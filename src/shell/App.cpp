@@ -19,6 +19,8 @@
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
 #include "render/Display.hpp"
+#include "render/FontSet.hpp"
+#include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "shell/AppThreads.hpp"
 #include "shell/EffectsPictureScene.hpp"
@@ -30,6 +32,7 @@
 #include "shell/core/Log.hpp"
 #include "shell/core/Report.hpp"
 #include "shell/core/SystemIni.hpp"
+#include "shell/core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 #ifndef TARVIK_ERROR_CHANNEL_ON
@@ -182,6 +185,9 @@ bool AppInit(const CommandLine& cmd) {
   in.bpp = settings.Bpp;
   in.vsync = settings.VSync;
   in.desktopBpp = gWindow ? gWindow->DesktopBitsPerPixel() : 32;
+  // A new project: a palette project that prefers 8 bits in full screen.
+  in.paletteProject = true;
+  in.ddFullScreenDepth = 2;
   DisplayMode mode = DecideDisplayMode(in);
   if (!mode.ok) {
     ErrorBox("%s", mode.message);
@@ -222,19 +228,37 @@ bool AppInit(const CommandLine& cmd) {
   ReportDisplayInfo(false);
   LogEC("DDInit成功");
 
-  // The transparent colour. The project's colour kind and colour come from
-  // System.dat; until it is read, a new project's values apply.
+  // The palette and the transparent colour. The project's colour kind and
+  // colour come from System.dat; until it is read, a new project's values apply.
+  if (run.bpp == 8 || in.paletteProject) {
+    if (!DDLoadPaletteFromFile(LogicalPalette(), AppSurfaceInfo()[SD_PALETTE].szFileName, run.windowed)) {
+      LogEC("DDLoadPaletteFromFile失敗");
+      return false;
+    }
+    DisplayPalette() = LogicalPalette();
+  }
   if (!DDSetProjectTransmit(in.paletteProject, 0, 0, 0)) {
     LogReportEC("DDSetTransmit失敗");
     return false;
   }
+  LogEC("1");
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+
+  // Fonts, with a new project's face and font options until System.dat is read.
+  AppFontOptions fonts;
+  fonts.szFaceName = Utf8ToSjis("ＭＳ Ｐゴシック");
+  fonts.nD3DFontCache = settings.D3D_FontCache;
+  fonts.nDDFontCache = settings.DD_FontCache;
+  if (!CreateAppFonts(fonts)) return false;
+  LogEC("3");
 
   // The pads start afresh with the player's key assignment.
   ResetPads();
   KeyConfig() = LoadKeyConfig();
 
+  // The colour set of the options (0 until Option.dat is read).
+  if (run.bpp == 8 && !run.direct3D && !DDSetColorSet(0)) return false;
   // Music, then the sound tables and the sound system.
   if (kMusicOn) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
   BuildSoundTables(BuiltInSystemSoundFiles(), {}, Sounds().Descs(), Sounds().Entries());
@@ -249,10 +273,15 @@ bool AppInit(const CommandLine& cmd) {
 }
 
 void AppTerm() {
+  if (Display().bInit) {
+    LogReport("Font10 : %d", SmallFont().FullCacheCount());
+    LogReport("Font16 : %d", MenuFont().FullCacheCount());
+  }
   DS_End();
   BGM_End();
   Audio().Close();
   Scenes().DeleteAll();
+  ReleaseAppFonts();
   DDEnd();
   platform::QuitJoysticks();
   gWindow.reset();

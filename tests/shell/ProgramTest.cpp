@@ -23,6 +23,7 @@ std::vector<std::string> HeadlessRun(const TempDir& dir, int frames) {
 
 TEST(Program, RunsFramesAndReportsItsVersionFirst) {
   TempDir dir;
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
   auto r = RunTarvik(HeadlessRun(dir, 120));
   ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -51,6 +52,7 @@ TEST(Program, BadSystemIniShowsTheMessageAndUsesDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
+    testsupport::CopyDefaultGame(dir.path());
     if (std::string(c.name) != "missing") WriteFile(dir / "System.ini", c.bytes);
     auto r = RunTarvik(HeadlessRun(dir, 3));
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -71,6 +73,7 @@ TEST(Program, InvalidScreenModeEndsTheStart) {
 
 TEST(Program, SecondInstanceHeadlessAnswersNoAndExits) {
   TempDir dir;
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
   // The first instance runs paced for a while; the second starts meanwhile.
   std::thread first([&] {

@@ -48,6 +48,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& p) {
   return lines;
 }
 
+void CopyDefaultGame(const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(EnvPath("TARVIK_DEFAULT_GAME"))) {
+    if (entry.path().filename() == "System.ini") continue;
+    fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+}
+
 std::string EnvPath(const char* name) {
   if (const char* v = std::getenv(name); v && *v) return v;
   const std::string n = name;

@@ -33,6 +33,9 @@ struct RunResult {
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Copies the built default game (its pictures and data) into `to`, leaving
+// out its System.ini, which each test writes itself.
+void CopyDefaultGame(const std::filesystem::path& to);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
 // TARVIK_DEFAULT_GAME (an environment variable of the same name wins).
 std::string EnvPath(const char* name);
