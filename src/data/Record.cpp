@@ -1,11 +1,14 @@
 #include "data/Record.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "data/GamePath.hpp"
 #include "shell/core/Checked.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
@@ -49,6 +52,7 @@ bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
 }
 
 bool RecordReader::Skip(std::size_t n) {
+  if (failed_) return false;
   if (n > Remaining()) {
     Fail("file ends early");
     return false;
@@ -62,11 +66,58 @@ void cRecord::ClearFields() {
   strings_.clear();
 }
 
-void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size) {
-  fields_.push_back({this, data, count, size});
+void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind, const char* name) {
+  fields_.push_back({this, data, count, size, kind, name});
 }
 
-void cRecord::AddString(std::string& text) { strings_.push_back({this, &text}); }
+void cRecord::AddString(std::string& text, const char* name) { strings_.push_back({this, &text, name}); }
+
+bool ReadText(RecordReader& in, std::string& text) {
+  std::int32_t len = 0;
+  if (!in.ReadInt32(len)) return false;
+  if (len <= 0) {
+    in.Fail("text length " + std::to_string(len));
+    return false;
+  }
+  if (len == 1) {
+    text.clear();
+    return true;
+  }
+  if (static_cast<std::size_t>(len) > in.Remaining()) {
+    in.Fail("text of " + std::to_string(len) + " bytes runs past the end");
+    return false;
+  }
+  std::string buf(static_cast<std::size_t>(len), '\0');
+  in.Read(buf.data(), buf.size());
+  text.assign(buf.c_str());
+  return true;
+}
+
+void WriteText(RecordWriter& out, const std::string& text) {
+  // A text is stored up to its first NUL.
+  std::size_t len = std::strlen(text.c_str());
+  out.WriteInt32(static_cast<std::int32_t>(len + 1));
+  if (len) {
+    out.Write(text.data(), len);
+    out.Write("", 1);
+  }
+}
+
+bool ReadCountedTexts(RecordReader& in, std::vector<std::string>& texts) {
+  std::int32_t k = 0;
+  if (!in.ReadCount(k, 4)) return false;
+  texts.assign(static_cast<std::size_t>(k), std::string());
+  for (auto& t : texts) {
+    if (!ReadText(in, t)) return false;
+    if (stripCR) t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+  }
+  return true;
+}
+
+void WriteCountedTexts(RecordWriter& out, const std::vector<std::string>& texts) {
+  out.WriteInt32(static_cast<std::int32_t>(texts.size()));
+  for (const auto& t : texts) WriteText(out, t);
+}
 
 void cRecord::RemoveCR() {
   for (auto& s : strings_) s.text->erase(std::remove(s.text->begin(), s.text->end(), '\r'), s.text->end());
@@ -77,41 +128,41 @@ bool cRecord::ReadRecord(RecordReader& in) {
   std::int32_t n = 0;
   if (!in.ReadInt32(n)) return false;
   if (n < 0) {
-    in.Fail("negative field block count");
+    in.Fail("negative field block count " + std::to_string(n));
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
-    // A count beyond the registered blocks is reported and read into block 0,
-    // which closes the game after this frame.
+    if (static_cast<std::size_t>(i) >= fields_.size()) {
+      // More blocks than this record registers: reported, read into block 0
+      // (the game closes after this frame). A record without blocks has
+      // nothing to read into, so the file is refused.
+      LogReport("%s: block %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), i, fields_.size(),
+                in.Offset());
+      if (fields_.empty()) {
+        in.Fail("field block count " + std::to_string(n) + " for a record without blocks");
+        return false;
+      }
+    }
     FieldDesc& f = At(fields_, i);
     if (!in.Read(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count))) return false;
   }
   std::int32_t m = 0;
   if (!in.ReadInt32(m)) return false;
   if (m < 0) {
-    in.Fail("negative text count");
+    in.Fail("negative text count " + std::to_string(m));
     return false;
   }
-  std::string buf;
   for (std::int32_t a = 0; a < m; ++a) {
-    std::int32_t len = 0;
-    if (!in.ReadInt32(len)) return false;
-    if (len <= 0) {
-      in.Fail("text length " + std::to_string(len));
-      return false;
+    if (static_cast<std::size_t>(a) >= strings_.size()) {
+      LogReport("%s: text %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), a, strings_.size(),
+                in.Offset());
+      if (strings_.empty()) {
+        in.Fail("text count " + std::to_string(m) + " for a record without texts");
+        return false;
+      }
     }
     StringRef& s = At(strings_, a);
-    if (len == 1) {
-      s.text->clear();
-      continue;
-    }
-    if (static_cast<std::size_t>(len) > in.Remaining()) {
-      in.Fail("text of " + std::to_string(len) + " bytes runs past the end");
-      return false;
-    }
-    buf.resize(static_cast<std::size_t>(len));
-    in.Read(buf.data(), buf.size());
-    s.text->assign(buf.c_str());
+    if (!ReadText(in, *s.text)) return false;
   }
   if (stripCR) RemoveCR();
   if (fileVersion != kDataVersion) RegisterFields(kDataVersion);
@@ -123,23 +174,10 @@ void cRecord::WriteRecord(RecordWriter& out) {
   out.WriteInt32(static_cast<std::int32_t>(fields_.size()));
   for (auto& f : fields_) out.Write(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count));
   out.WriteInt32(static_cast<std::int32_t>(strings_.size()));
-  for (auto& s : strings_) {
-    // A text is stored up to its first NUL.
-    std::size_t len = std::strlen(s.text->c_str());
-    out.WriteInt32(static_cast<std::int32_t>(len + 1));
-    if (len) {
-      out.Write(s.text->data(), len);
-      out.Write("", 1);
-    }
-  }
+  for (auto& s : strings_) WriteText(out, *s.text);
 }
 
-std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
-  std::string name = nameIn.empty() ? "err" : nameIn;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return nullptr;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return nullptr;
+std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name) {
   auto reader = std::make_unique<RecordReader>(std::move(bytes), name);
   std::int32_t version = 0;
   if (!reader->ReadInt32(version)) return nullptr;
@@ -152,44 +190,69 @@ std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
   return reader;
 }
 
+std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
+  std::string name = nameIn.empty() ? "err" : nameIn;
+  if (name.size() > 259) return nullptr;
+  auto path = ResolveGamePath(name);
+  if (!path) return nullptr;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return nullptr;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return nullptr;
+  return OpenRecordBytes(std::move(bytes), name);
+}
+
 RecordWriter OpenRecordFileWrite() {
   RecordWriter out;
   out.WriteInt32(kDataVersion);
   return out;
 }
 
-bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
-  std::string tmp = name + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      LogReport("cannot write %s", SjisToUtf8(name).c_str());
-      return false;
-    }
-    f.write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      LogReport("cannot write %s", SjisToUtf8(name).c_str());
-      return false;
-    }
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    LogReport("cannot write %s", path.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  // The bytes reach the disk before the name points at them.
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    LogReport("cannot write %s", path.c_str());
+    return false;
   }
   std::error_code ec;
-  std::filesystem::rename(tmp, name, ec);
+  std::filesystem::rename(tmp, path, ec);
   if (ec) {
     std::remove(tmp.c_str());
-    LogReport("cannot write %s: %s", SjisToUtf8(name).c_str(), ec.message().c_str());
+    LogReport("cannot write %s: %s", path.c_str(), ec.message().c_str());
     return false;
   }
   return true;
+}
+
+bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
+  auto path = GamePathForWrite(name);
+  if (!path) {
+    LogReport("cannot write %s", SjisToUtf8(name).c_str());
+    return false;
+  }
+  return WriteFileReplacing(*path, out.Bytes());
+}
+
+void ReportReadError(const RecordReader& in) {
+  LogReport("%s: %s at byte %zu", SjisToUtf8(in.Name()).c_str(), in.Error().c_str(), in.ErrorOffset());
 }
 
 bool LoadRecordFile(cRecord& record, const std::string& name) {
   auto in = OpenRecordFileRead(name);
   if (!in) return false;
   if (!record.ReadRecord(*in)) {
-    LogReport("%s: %s at byte %zu", SjisToUtf8(in->Name()).c_str(), in->Error().c_str(), in->ErrorOffset());
+    ReportReadError(*in);
     return false;
   }
   return true;

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "data/Database.hpp"
+#include "data/PlayerFiles.hpp"
+#include "data/ProjectPaths.hpp"
+#include "data/SystemData.hpp"
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
 #include "platform/MessageBox.hpp"
@@ -19,6 +23,7 @@
 #include "shell/core/Log.hpp"
 #include "shell/core/Report.hpp"
 #include "shell/core/SystemIni.hpp"
+#include "shell/core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 #ifndef TARVIK_ERROR_CHANNEL_ON
@@ -60,6 +65,29 @@ bool AcquireSingleInstance() {
 
 void DestroyWindow();
 
+void SaveWindowPlacement() {
+  if (!gWindow || !Run().windowed || !Run().gameStarted || gWindow->IsMinimized()) return;
+  platform::WindowRect r = gWindow->Rect();
+  WindowData data;
+  data.nLeft = r.x;
+  data.nTop = r.y;
+  data.nWidth = r.w;
+  data.nHeight = r.h;
+  data.bMaximized = gWindow->IsMaximized() ? 1 : 0;
+  SaveRecordFile(data, paths::kWindow);
+}
+
+// Windowed: the stored placement, if any. Returns whether to show maximised.
+bool RestoreWindowPlacement(bool withSize) {
+  WindowData data;
+  if (!gWindow || !LoadPlayerFile(data, paths::kWindow)) return false;
+  // The screen size is not known here; only edges left of or above the screen
+  // are pulled back.
+  data.Clamp(1 << 30, 1 << 30);
+  gWindow->Place({data.nLeft, data.nTop, data.nWidth, data.nHeight}, withSize);
+  return data.bMaximized != 0;
+}
+
 LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
   RunState& run = Run();
   switch (id) {
@@ -73,6 +101,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
     case platform::WM_CLOSE: {
       SetExitReason("close");
       CloseActions actions;
+      actions.saveWindowPlacement = SaveWindowPlacement;
       actions.destroyWindow = DestroyWindow;
       HandleClose(Threads(), actions);
       return 0;
@@ -129,20 +158,49 @@ bool AppInit(const CommandLine& cmd) {
   SceneManager& sm = Scenes();
   FrameLoop& frames = Frames();
 
+  fileVersion = kDataVersion;
+  stripCR = 1;
+  newerFileFlag = 0;
+
+  // Project folders: data from default on the first start, then the working folders.
+  if (!CreateDefaultData()) {
+    LogError("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    return false;
+  }
+  CreateWorkingFolders();
+
   // Frame timer.
   frames.frameWait.Reset();
   frames.schedule.Reset();
 
+  if (!LoadDatabase(Database())) {
+    LogError("データベースの読み込みに失敗…");
+    return false;
+  }
+  BuildDatabaseTables(Database(), Tables());
+
+  SystemData& sys = System();
+  if (!LoadRecordFile(sys, paths::kSystem)) {
+    LogError("%s の読み込みに失敗…", paths::kSystem);
+    return false;
+  }
+  SetProgressLimits(std::nullopt, sys.nChallengeStages);
+
   // System.ini, with the key list of the project.
-  std::vector<IniKeyDef> keys = DefaultIniKeyDefs();
+  std::vector<IniKeyDef> keys = sys.IniKeys();
   SetIniDefaults(settings, keys);
   if (!ReadSystemIni("System.ini", settings, keys)) {
     LogError("System.ini の読み込みに失敗しました！");
     SetIniDefaults(settings, keys);
   }
 
-  // Drawing path: without a launcher the stored choice (Direct3D by default).
-  if (settings.Direct3D >= 2) settings.Direct3D = 1;
+  // Drawing path: with no launcher dialog on this platform, the stored choice
+  // (Direct3D when none is stored).
+  if (settings.Direct3D >= 2) {
+    BootData boot;
+    LoadPlayerFile(boot, paths::kBoot);
+    settings.Direct3D = boot.nDrawPath == 1 ? 1 : 0;
+  }
 
   if (!cmd.stage.empty()) settings.FreeStage = cmd.stage;
 
@@ -155,6 +213,9 @@ bool AppInit(const CommandLine& cmd) {
   in.windowMode = settings.WindowMode;
   in.bpp = settings.Bpp;
   in.vsync = settings.VSync;
+  in.paletteProject = sys.PaletteProject();
+  in.d3dFullScreenDepth = sys.nD3DDepth;
+  in.ddFullScreenDepth = sys.nDDDepth;
   in.desktopBpp = gWindow ? gWindow->DesktopBitsPerPixel() : 32;
   DisplayMode mode = DecideDisplayMode(in);
   if (!mode.ok) {
@@ -170,13 +231,18 @@ bool AppInit(const CommandLine& cmd) {
   frames.schedule.Reset();
 
   if (gWindow) {
+    gWindow->SetTitle(SjisToUtf8(sys.title));
     gWindow->SetResizable(mode.windowed);
     gWindow->SetVSync(mode.vsync != 0);
     gWindow->SetFullscreen(!mode.windowed);
-    gWindow->Show(!mode.windowed);
+    bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
+    gWindow->Show(!mode.windowed || maximized);
   }
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+
+  // Player options; a missing or damaged file keeps the defaults.
+  LoadPlayerFile(Options(), paths::kOption);
   return true;
 }
 
