@@ -27,6 +27,10 @@ void RecordReader::Fail(const std::string& what) {
   errorOffset_ = pos_;
 }
 
+void RecordReader::AddContext(const std::string& where) {
+  if (failed_) error_ = where + ": " + error_;
+}
+
 bool RecordReader::Read(void* dst, std::size_t n) {
   if (failed_) return false;
   if (n > Remaining()) {

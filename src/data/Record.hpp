@@ -63,6 +63,8 @@ class RecordReader {
 
   // The first failure wins; later ones are ignored.
   void Fail(const std::string& what);
+  // Prefixes the failure with where it happened ("record 3"), from the inside out.
+  void AddContext(const std::string& where);
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   std::size_t ErrorOffset() const { return errorOffset_; }
@@ -176,9 +178,17 @@ bool ReadCountedList(RecordReader& in, std::vector<R>& list) {
   if (!in.ReadCount(k, kMinRecordBytes)) return false;
   R prototype;
   prototype.RegisterFields(kDataVersion);
-  list.resize(static_cast<std::size_t>(k), prototype);
-  for (auto& r : list)
-    if (!r.ReadRecord(in)) return false;
+  // Elements are added as their bodies are read, so a damaged count costs no
+  // more memory than the file really holds.
+  const auto n = static_cast<std::size_t>(k);
+  if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == list.size()) list.push_back(prototype);
+    if (!list[i].ReadRecord(in)) {
+      in.AddContext("record " + std::to_string(i));
+      return false;
+    }
+  }
   return true;
 }
 
