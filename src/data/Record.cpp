@@ -245,6 +245,10 @@ bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
     LogReport("cannot write %s", SjisToUtf8(name).c_str());
     return false;
   }
+  // A player folder removed while the game runs is made again.
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(*path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   return WriteFileReplacing(*path, out.Bytes());
 }
 
