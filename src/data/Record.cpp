@@ -20,11 +20,13 @@ int stripCR = 0;
 RecordReader::RecordReader(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {}
 
-void RecordReader::Fail(const std::string& what) {
+void RecordReader::Fail(const std::string& what) { FailAt(what, pos_); }
+
+void RecordReader::FailAt(const std::string& what, std::size_t at) {
   if (failed_) return;
   failed_ = true;
   error_ = what;
-  errorOffset_ = pos_;
+  errorOffset_ = at;
 }
 
 void RecordReader::AddContext(const std::string& where) {
@@ -43,13 +45,14 @@ bool RecordReader::Read(void* dst, std::size_t n) {
 }
 
 bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
+  const std::size_t at = pos_;
   if (!ReadInt32(k)) return false;
   if (k < 0) {
-    Fail("negative count " + std::to_string(k));
+    FailAt("negative count " + std::to_string(k), at);
     return false;
   }
   if (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes) {
-    Fail("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left");
+    FailAt("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left", at);
     return false;
   }
   return true;
@@ -77,10 +80,11 @@ void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size, FieldK
 void cRecord::AddString(std::string& text, const char* name) { strings_.push_back({this, &text, name}); }
 
 bool ReadText(RecordReader& in, std::string& text) {
+  const std::size_t at = in.Offset();
   std::int32_t len = 0;
   if (!in.ReadInt32(len)) return false;
   if (len <= 0) {
-    in.Fail("text length " + std::to_string(len));
+    in.FailAt("text length " + std::to_string(len), at);
     return false;
   }
   if (len == 1) {
@@ -88,7 +92,7 @@ bool ReadText(RecordReader& in, std::string& text) {
     return true;
   }
   if (static_cast<std::size_t>(len) > in.Remaining()) {
-    in.Fail("text of " + std::to_string(len) + " bytes runs past the end");
+    in.FailAt("text of " + std::to_string(len) + " bytes runs past the end", at);
     return false;
   }
   std::string buf(static_cast<std::size_t>(len), '\0');
@@ -129,10 +133,11 @@ void cRecord::RemoveCR() {
 
 bool cRecord::ReadRecord(RecordReader& in) {
   RegisterFields(fileVersion);
+  std::size_t at = in.Offset();
   std::int32_t n = 0;
   if (!in.ReadInt32(n)) return false;
   if (n < 0) {
-    in.Fail("negative field block count " + std::to_string(n));
+    in.FailAt("negative field block count " + std::to_string(n), at);
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
@@ -150,10 +155,11 @@ bool cRecord::ReadRecord(RecordReader& in) {
     FieldDesc& f = At(fields_, i);
     if (!in.Read(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count))) return false;
   }
+  at = in.Offset();
   std::int32_t m = 0;
   if (!in.ReadInt32(m)) return false;
   if (m < 0) {
-    in.Fail("negative text count " + std::to_string(m));
+    in.FailAt("negative text count " + std::to_string(m), at);
     return false;
   }
   for (std::int32_t a = 0; a < m; ++a) {

@@ -63,6 +63,8 @@ class RecordReader {
 
   // The first failure wins; later ones are ignored.
   void Fail(const std::string& what);
+  // The same for a bad value that starts at byte `at`.
+  void FailAt(const std::string& what, std::size_t at);
   // Prefixes the failure with where it happened ("record 3"), from the inside out.
   void AddContext(const std::string& where);
   bool Failed() const { return failed_; }

@@ -97,17 +97,18 @@ struct Damaged {
   const char* what;
   std::string bytes;
   const char* error;  // part of the reader's message
+  std::size_t offset;  // where the bad value starts
 };
 
 TEST(RecordFraming, DamagedFilesFailWithAPlace) {
   const std::vector<Damaged> cases = {
-      {"text length 0", Bytes().I32(828).I32(1).I32(5).I32(1).I32(0).str(), "text length 0"},
-      {"negative text length", Bytes().I32(828).I32(1).I32(5).I32(1).I32(-7).str(), "text length -7"},
-      {"text past the end", Bytes().I32(828).I32(1).I32(5).I32(1).I32(50).Raw("ab", 2).str(), "runs past the end"},
-      {"cut inside a block", Bytes().I32(828).I32(2).I32(5).I16(1).str(), "file ends early"},
-      {"cut before the texts", Bytes().I32(828).I32(1).I32(5).str(), "file ends early"},
-      {"negative block count", Bytes().I32(828).I32(-1).str(), "negative field block count"},
-      {"negative text count", Bytes().I32(828).I32(0).I32(-3).str(), "negative text count"},
+      {"text length 0", Bytes().I32(828).I32(1).I32(5).I32(1).I32(0).str(), "text length 0", 16},
+      {"negative text length", Bytes().I32(828).I32(1).I32(5).I32(1).I32(-7).str(), "text length -7", 16},
+      {"text past the end", Bytes().I32(828).I32(1).I32(5).I32(1).I32(50).Raw("ab", 2).str(), "runs past the end", 16},
+      {"cut inside a block", Bytes().I32(828).I32(2).I32(5).I16(1).str(), "file ends early", 12},
+      {"cut before the texts", Bytes().I32(828).I32(1).I32(5).str(), "file ends early", 12},
+      {"negative block count", Bytes().I32(828).I32(-1).str(), "negative field block count", 4},
+      {"negative text count", Bytes().I32(828).I32(0).I32(-3).str(), "negative text count", 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +117,7 @@ TEST(RecordFraming, DamagedFilesFailWithAPlace) {
     Sample s;
     EXPECT_FALSE(s.ReadRecord(*in));
     EXPECT_NE(in->Error().find(c.error), std::string::npos) << in->Error();
-    EXPECT_GE(in->ErrorOffset(), 8u);
+    EXPECT_EQ(in->ErrorOffset(), c.offset);
   }
 }
 
