@@ -74,6 +74,8 @@ void cRecord::ClearFields() {
 }
 
 void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind, const char* name) {
+  // Records register a handful of blocks: one allocation instead of several.
+  if (fields_.capacity() == 0) fields_.reserve(8);
   fields_.push_back({this, data, count, size, kind, name});
 }
 
@@ -131,6 +133,21 @@ void cRecord::RemoveCR() {
   for (auto& s : strings_) s.text->erase(std::remove(s.text->begin(), s.text->end(), '\r'), s.text->end());
 }
 
+namespace {
+// A block or text index beyond what the record registers: the bounds-testing
+// accessor's report (with the element sizes of the stored layout: 16-byte block
+// descriptors, 8-byte text references, so the line reads the same everywhere),
+// which closes the game after this frame, a line naming the file and byte, and
+// element 0 to read into. Null when there is no element 0.
+template <class T>
+T* RegisteredOrFirst(std::vector<T>& v, std::int32_t i, int elementSize, const RecordReader& in, const char* what) {
+  if (static_cast<std::size_t>(i) < v.size()) return &v[static_cast<std::size_t>(i)];
+  ReportBadIndex('V', i, static_cast<long long>(v.size()), elementSize);
+  LogReport("%s: %s %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), what, i, v.size(), in.Offset());
+  return v.empty() ? nullptr : &v[0];
+}
+}  // namespace
+
 bool cRecord::ReadRecord(RecordReader& in) {
   RegisterFields(fileVersion);
   std::size_t at = in.Offset();
@@ -141,19 +158,12 @@ bool cRecord::ReadRecord(RecordReader& in) {
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
-    if (static_cast<std::size_t>(i) >= fields_.size()) {
-      // More blocks than this record registers: reported, read into block 0
-      // (the game closes after this frame). A record without blocks has
-      // nothing to read into, so the file is refused.
-      LogReport("%s: block %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), i, fields_.size(),
-                in.Offset());
-      if (fields_.empty()) {
-        in.Fail("field block count " + std::to_string(n) + " for a record without blocks");
-        return false;
-      }
+    FieldDesc* f = RegisteredOrFirst(fields_, i, 16, in, "block");
+    if (!f) {
+      in.Fail("field block count " + std::to_string(n) + " for a record without blocks");
+      return false;
     }
-    FieldDesc& f = At(fields_, i);
-    if (!in.Read(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count))) return false;
+    if (!in.Read(f->data, static_cast<std::size_t>(f->size) * static_cast<std::size_t>(f->count))) return false;
   }
   at = in.Offset();
   std::int32_t m = 0;
@@ -163,16 +173,12 @@ bool cRecord::ReadRecord(RecordReader& in) {
     return false;
   }
   for (std::int32_t a = 0; a < m; ++a) {
-    if (static_cast<std::size_t>(a) >= strings_.size()) {
-      LogReport("%s: text %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), a, strings_.size(),
-                in.Offset());
-      if (strings_.empty()) {
-        in.Fail("text count " + std::to_string(m) + " for a record without texts");
-        return false;
-      }
+    StringRef* s = RegisteredOrFirst(strings_, a, 8, in, "text");
+    if (!s) {
+      in.Fail("text count " + std::to_string(m) + " for a record without texts");
+      return false;
     }
-    StringRef& s = At(strings_, a);
-    if (!ReadText(in, *s.text)) return false;
+    if (!ReadText(in, *s->text)) return false;
   }
   if (stripCR) RemoveCR();
   if (fileVersion != kDataVersion) RegisterFields(kDataVersion);
@@ -185,6 +191,18 @@ void cRecord::WriteRecord(RecordWriter& out) {
   for (auto& f : fields_) out.Write(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count));
   out.WriteInt32(static_cast<std::int32_t>(strings_.size()));
   for (auto& s : strings_) WriteText(out, *s.text);
+}
+
+bool ReadWholeFile(const std::string& diskPath, std::string& bytes) {
+  std::FILE* f = std::fopen(diskPath.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name) {
@@ -205,10 +223,8 @@ std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
   if (name.size() > 259) return nullptr;
   auto path = ResolveGamePath(name);
   if (!path) return nullptr;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return nullptr;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return nullptr;
+  std::string bytes;
+  if (!ReadWholeFile(*path, bytes)) return nullptr;
   return OpenRecordBytes(std::move(bytes), name);
 }
 

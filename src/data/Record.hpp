@@ -180,10 +180,11 @@ bool ReadCountedList(RecordReader& in, std::vector<R>& list) {
   if (!in.ReadCount(k, kMinRecordBytes)) return false;
   R prototype;
   prototype.RegisterFields(kDataVersion);
-  // Elements are added as their bodies are read, so a damaged count costs no
-  // more memory than the file really holds.
+  // The count is known to fit in the rest of the file, so reserving for it
+  // costs memory in proportion to the file, never to a damaged number.
   const auto n = static_cast<std::size_t>(k);
   if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
+  list.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (i == list.size()) list.push_back(prototype);
     if (!list[i].ReadRecord(in)) {
@@ -205,6 +206,8 @@ void WriteCountedList(RecordWriter& out, std::vector<R>& list) {
 // become "err". Null when the file cannot be read or is newer than this program
 // (then newerFileFlag is 1).
 std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& name);
+// Reads a file on disk (not a game path) whole. False when it cannot be read.
+bool ReadWholeFile(const std::string& diskPath, std::string& bytes);
 // The same over bytes already in memory (tools, tests); name is for messages.
 std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name);
 // Writes bytes that start with the version header to a temporary file beside

@@ -73,6 +73,8 @@ const char* const kDefaultLabels[kLabelCount] = {
     "オートセーブＯＦＦ", "保存先が不明です！一度は「セーブ」して下さい！", "タイトルへ戻る", "やっぱりやめる",
     "しゅうりょう", "つづける", "リトライ", "", "リトライ", "マップへ戻る", "Vキーでジャンルの切り替え",
     "スペースキーでタイトルへ戻る", "スペースキーで終了", "F3キーでランキングへ登録"};
+const char* const kRankingModes[4] = {"手動登録（登録名入力）", "手動登録（登録名固定）", "自動登録（登録名入力）",
+                                      "自動登録（登録名固定）"};
 }  // namespace
 
 const std::array<const char*, 123> kFontFaces = {
@@ -139,6 +141,25 @@ SystemData& System() {
   return s;
 }
 
+namespace {
+// The texts of a new record, converted to Shift_JIS once.
+struct NewRecordTexts {
+  std::vector<std::string> labels = Texts(kDefaultLabels, kLabelCount);
+  std::vector<MenuItemDef> titleMenu =
+      Menu({"はじめから", "つづきから", "チャレンジ", "フリー", "リプレイ", "オプション", "しゅうりょう"});
+  std::vector<MenuItemDef> mapMenu = Menu({"セーブ", "オートセーブ", "もどる", "タイトルへ"});
+  std::vector<MenuItemDef> optionMenu =
+      Menu({"カラーセット", "ＢＧＭ", "効果音の音量", "ランキング登録方法", "ランキング登録名", "もどる"});
+  std::vector<std::string> rankingModes = Texts(kRankingModes, 4);
+  std::string mapLabel = Utf8ToSjis("マップへ戻る");
+};
+
+const NewRecordTexts& NewTexts() {
+  static const NewRecordTexts t;
+  return t;
+}
+}  // namespace
+
 SystemData::SystemData()
     : carryOver(25, 0),
       resetFlags(25, 0),
@@ -146,17 +167,14 @@ SystemData::SystemData()
       lives(4, 3),
       unlimitedLives(4, 0),
       rankings(4),
-      labels(Texts(kDefaultLabels, kLabelCount)),
+      labels(NewTexts().labels),
       systemSounds(kSystemSoundCount),
       sceneMusic(4, 0),
       sceneMusicFlags(4, 0),
-      titleMenu(Menu({"はじめから", "つづきから", "チャレンジ", "フリー", "リプレイ", "オプション", "しゅうりょう"})),
-      mapMenu(Menu({"セーブ", "オートセーブ", "もどる", "タイトルへ"})),
-      optionMenu(Menu({"カラーセット", "ＢＧＭ", "効果音の音量", "ランキング登録方法", "ランキング登録名", "もどる"})),
-      rankingModes(Texts(std::array<const char*, 4>{"手動登録（登録名入力）", "手動登録（登録名固定）",
-                                                    "自動登録（登録名入力）", "自動登録（登録名固定）"}
-                             .data(),
-                         4)) {
+      titleMenu(NewTexts().titleMenu),
+      mapMenu(NewTexts().mapMenu),
+      optionMenu(NewTexts().optionMenu),
+      rankingModes(NewTexts().rankingModes) {
   for (const IniKeyDef& k : DefaultIniKeyDefs()) {
     iniKeys.emplace_back(k.name, k.nDefault);
     iniKeys.back().text = k.text;
@@ -272,7 +290,7 @@ bool SystemData::ReadRecord(RecordReader& in) {
   }
   if (v < 756) {
     labels.resize(kLabelCount);
-    labels[22] = Utf8ToSjis("マップへ戻る");
+    labels[22] = NewTexts().mapLabel;
   }
   if (v < 821) bStorySaves = 0;
   for (int i = 0; i < kPlayOptionCount; ++i)
