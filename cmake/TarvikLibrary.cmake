@@ -20,11 +20,5 @@ function(tarvik_test name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${_srcs})
   target_link_libraries(${name} PRIVATE ${ARGN} tarvik_testsupport GTest::gtest_main)
-  # The variables form one ENVIRONMENT value. Test discovery expands the
-  # properties as lists several times over; separators behind 8 backslashes
-  # survive that, bare ones would turn every variable after the first into a
-  # property name.
-  string(REPEAT "\\" 8 _bs)
-  set(_env "TARVIK_BIN=$<TARGET_FILE:tarvik>${_bs};TARVIK_DATA_BIN=$<$<TARGET_EXISTS:tarvik-data>:$<TARGET_FILE:tarvik-data>>${_bs};TARVIK_SOURCE=${PROJECT_SOURCE_DIR}${_bs};TARVIK_DEFAULT_GAME=${PROJECT_BINARY_DIR}/game")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${_env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: scripts/build.sh DIR [cmake options...]
+# TARGETS (space separated) limits the build to those targets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -8,4 +9,5 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$dir" -- -j"$(nproc)"
+# shellcheck disable=SC2086
+cmake --build "$dir" ${TARGETS:+--target $TARGETS} -- -j"$(nproc)"

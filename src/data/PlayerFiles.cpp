@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
-#include "data/GamePath.hpp"
 #include "data/ProjectPaths.hpp"
 #include "shell/core/Log.hpp"
 
@@ -44,21 +41,6 @@ void WindowData::Clamp(int screenWidth, int screenHeight) {
 OptionData& Options() {
   static OptionData o;
   return o;
-}
-
-std::optional<std::array<std::uint8_t, kKeyConfigBytes>> LoadKeyConfigBytes() {
-  auto path = ResolveGamePath(paths::kKeyConfig);
-  if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail()) return std::nullopt;
-  if (bytes.size() != kKeyConfigBytes) {
-    LogReport("%s: %zu bytes instead of %zu, default keys used", path->c_str(), bytes.size(), kKeyConfigBytes);
-    return std::nullopt;
-  }
-  std::array<std::uint8_t, kKeyConfigBytes> out{};
-  std::copy(bytes.begin(), bytes.end(), out.begin());
-  return out;
 }
 
 namespace {

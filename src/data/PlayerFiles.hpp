@@ -1,10 +1,9 @@
 #pragma once
 // The player's own files under user_data: options, launcher choice, window
-// placement, the raw key configuration, story slots and the challenge
-// progress. A missing, damaged or newer file is never an error: the values
+// placement, story slots and the challenge progress (the key configuration
+// belongs to the input library). A missing, damaged or newer file is never an error: the values
 // keep their defaults (or the slot counts as empty). Writes go to a temporary
 // file that is renamed over the old one.
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,11 +48,6 @@ bool LoadPlayerFile(R& record, const std::string& name) {
   record = std::move(scratch);
   return true;
 }
-
-// The key configuration: 108 raw bytes without a header. Nothing when the file
-// is missing or has another size.
-constexpr std::size_t kKeyConfigBytes = 108;
-std::optional<std::array<std::uint8_t, kKeyConfigBytes>> LoadKeyConfigBytes();
 
 // The limits that a stored play is normalised against after every read and
 // before every write: the world map (once loaded) and the project's challenge

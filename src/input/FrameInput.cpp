@@ -1,4 +1,86 @@
 #include "input/FrameInput.hpp"
 
-void PollFramePad() {}
-void ApplyMenuFilters() {}
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "data/Record.hpp"
+#include "input/InputScript.hpp"
+#include "input/PadPoll.hpp"
+
+namespace {
+
+// The player slots. The frame loop and the stage use slot 0.
+constexpr int kPlayerSlots = 1;
+// Frames of the retry value the frame loop passes (a failed joystick is asked
+// again after twice as many).
+constexpr int kJoystickRetry = 60;
+
+struct FrameInputState {
+  std::vector<PADSTATE> pads = std::vector<PADSTATE>(kPlayerSlots);
+  KEYCONFIG config;
+  std::unique_ptr<InputScript> script;
+  std::unique_ptr<InputRecorder> recorder;
+  std::uint64_t polls = 0;
+};
+
+FrameInputState& State() {
+  static FrameInputState state;
+  return state;
+}
+
+}  // namespace
+
+std::vector<PADSTATE>& Pads() { return State().pads; }
+
+KEYCONFIG& KeyConfig() { return State().config; }
+
+void ResetPads() {
+  for (PADSTATE& pad : Pads()) pad = PADSTATE{};
+}
+
+bool UseInputScript(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the input script '" + path + "'";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto script = std::make_unique<InputScript>();
+  if (!InputScript::Parse(text.str(), *script, error)) {
+    error = "input script '" + path + "', " + error;
+    return false;
+  }
+  State().script = std::move(script);
+  return true;
+}
+
+void StartInputRecording() { State().recorder = std::make_unique<InputRecorder>(); }
+
+bool WriteInputRecording(const std::string& path) {
+  const auto& recorder = State().recorder;
+  if (!recorder) return false;
+  return WriteFileReplacing(path, recorder->Text());
+}
+
+void PollFramePad() {
+  FrameInputState& s = State();
+  ++s.polls;
+  PADSTATE& pad = s.pads[0];
+  if (s.script) {
+    PadFrame f = s.script->At(s.polls);
+    pad.wDir = f.dir;
+    pad.wButton = f.buttons;
+    pad.nDirNumber = PadDirectionSteps(f.dir);
+  } else {
+    PollPad(s.pads, s.config, kJoystickRetry);
+  }
+  if (s.recorder) s.recorder->Add({pad.wDir, pad.wButton});
+}
+
+void ApplyMenuFilters() {
+  PADSTATE& pad = Pads()[0];
+  PadOneShot(pad, 0);
+  PadRepeat(pad);
+}

@@ -1,8 +1,30 @@
 #pragma once
-// What the frame loop asks of the game pad.
-// (Placeholder until the pad exists.)
+// The game pads of the running program and what the frame loop asks of them.
+// Pad 0 is the player's; scripted input (--input) replaces its devices and
+// --record-input keeps what it held each frame.
+#include <string>
+#include <vector>
 
-// Polls player slot 0 once per frame.
+#include "input/KeyConfig.hpp"
+#include "input/Pad.hpp"
+
+// The pads of every player slot (the frame loop fills element 0).
+std::vector<PADSTATE>& Pads();
+// The key assignment in use.
+KEYCONFIG& KeyConfig();
+// Every player slot back to its start-up state.
+void ResetPads();
+
+// Plays the script in file path for pad 0 instead of the devices. False, with
+// the reason, when it cannot be read.
+bool UseInputScript(const std::string& path, std::string& error);
+// Keeps pad 0's state of every poll, for WriteInputRecording.
+void StartInputRecording();
+// Writes what was kept as a script to path (temporary file, then renamed).
+bool WriteInputRecording(const std::string& path);
+
+// Polls player slot 0 once per frame: the script's next frame when one plays,
+// else the devices (joysticks asked again 120 frames after a failure).
 void PollFramePad();
 // The menu scenes' filters on player slot 0: repeated directions, one button
 // per frame.

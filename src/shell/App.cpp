@@ -10,8 +10,11 @@
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
+#include "input/FrameInput.hpp"
+#include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
+#include "platform/Joystick.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
@@ -207,6 +210,7 @@ bool AppInit(const CommandLine& cmd) {
   sm.frameRate = 60;
   sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
   sm.fadeSteps = 10;
+  ResetPads();
 
   DisplayModeInput in;
   in.direct3D = settings.Direct3D;
@@ -241,13 +245,17 @@ bool AppInit(const CommandLine& cmd) {
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
 
-  // Player options; a missing or damaged file keeps the defaults.
+  // The pads start afresh with the player's key assignment; then the player
+  // options (a missing or damaged file keeps the defaults).
+  ResetPads();
+  KeyConfig() = LoadKeyConfig();
   LoadPlayerFile(Options(), paths::kOption);
   return true;
 }
 
 void AppTerm() {
   Scenes().DeleteAll();
+  platform::QuitJoysticks();
   gWindow.reset();
 }
 
@@ -257,6 +265,14 @@ int TarvikMain(const CommandLine& cmd) {
     std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
     return 2;
   }
+  if (!cmd.inputScript.empty()) {
+    std::string error;
+    if (!UseInputScript(cmd.inputScript, error)) {
+      std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  if (!cmd.recordInput.empty()) StartInputRecording();
   InitErrorChannel("EC_Game.txt", TARVIK_ERROR_CHANNEL_ON);
   if (!InitReport("Report_Game.txt")) return 0;
   LogReport("App : ver %s", kAppVersionText);
@@ -289,6 +305,7 @@ int TarvikMain(const CommandLine& cmd) {
       return 0;
     }
     gWindow->Center();
+    if (!platform::InitJoysticks()) LogReport("joysticks unavailable");
   }
   WindowProc(platform::WM_CREATE, 0, 0);
 
@@ -305,6 +322,8 @@ int TarvikMain(const CommandLine& cmd) {
   }
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
+  if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))
+    std::fprintf(stderr, "tarvik: cannot write the input recording '%s'\n", cmd.recordInput.c_str());
   AppTerm();
   gLock.reset();
   return code;

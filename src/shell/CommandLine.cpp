@@ -22,6 +22,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
   app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
+  app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
+  app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -32,6 +34,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     return 2;
   }
   MakeAbsolute(out.dumpState);
+  MakeAbsolute(out.inputScript);
+  MakeAbsolute(out.recordInput);
   MakeAbsolute(out.stage);
   return std::nullopt;
 }

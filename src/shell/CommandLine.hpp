@@ -11,6 +11,8 @@ struct CommandLine {
   std::uint64_t frames = 0;
   bool noWait = false;
   std::string dumpState;
+  std::string inputScript;  // --input: scripted pad 0
+  std::string recordInput;  // --record-input: pad 0 written as a script
   std::string stage;  // a stage file to play directly (UTF-8 path)
 };
 

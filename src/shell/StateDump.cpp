@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "input/FrameInput.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/scene/SceneManager.hpp"
 
@@ -16,6 +17,13 @@ bool WriteStateDump(const std::string& path) {
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}};
   if (const cScene* s = sm.Current()) j["scene"]["state"] = s->state;
+  const PADSTATE& pad = Pads()[0];
+  j["pad"] = {{"directions", pad.wDir},
+              {"buttons", pad.wButton},
+              {"directionNumber", pad.nDirNumber},
+              {"directionHistory", pad.wDirHistory},
+              {"repeat", {pad.nRepeatX, pad.nRepeatY}},
+              {"oneShot", pad.bOneShot}};
   std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);

@@ -163,13 +163,4 @@ TEST_F(PlayerFiles, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(Read("user_data/Boot.dat"), before);
 }
 
-TEST_F(PlayerFiles, KeyConfigurationMustBe108Bytes) {
-  EXPECT_FALSE(LoadKeyConfigBytes());
-  Write("user_data/KeyConfig.dat", std::string(107, '\1'));
-  EXPECT_FALSE(LoadKeyConfigBytes());
-  Write("user_data/KeyConfig.dat", std::string(108, '\2'));
-  auto keys = LoadKeyConfigBytes();
-  ASSERT_TRUE(keys);
-  EXPECT_EQ((*keys)[107], 2);
-}
 }  // namespace

@@ -49,12 +49,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& p) {
 }
 
 std::string EnvPath(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) {
-    ADD_FAILURE() << name << " is not set (run the tests through ctest)";
-    return {};
-  }
-  return v;
+  if (const char* v = std::getenv(name); v && *v) return v;
+  const std::string n = name;
+  const char* built = n == "TARVIK_BIN"            ? TARVIK_BIN
+                      : n == "TARVIK_DATA_BIN"     ? TARVIK_DATA_BIN
+                      : n == "TARVIK_SOURCE"       ? TARVIK_SOURCE
+                      : n == "TARVIK_DEFAULT_GAME" ? TARVIK_DEFAULT_GAME
+                                                   : "";
+  if (!*built) ADD_FAILURE() << name << " is not known to this build";
+  return built;
 }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds) {
@@ -97,6 +100,14 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   close(pipefd[0]);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+void MakeGameFolder(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  fs::path source = fs::path(EnvPath("TARVIK_DEFAULT_GAME")) / "default";
+  fs::create_directories(dir);
+  fs::copy(source, dir / "default", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(source, dir / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds) {

@@ -28,12 +28,17 @@ struct RunResult {
   std::string out;  // stdout and stderr together
 };
 
+// Fills dir with the built default project as a game that has started once:
+// default/ and its copy data/ (so no first-start question is asked).
+void MakeGameFolder(const std::filesystem::path& dir);
+
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
 // timeoutSeconds.
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
-// Path from an environment variable that CTest sets; fails the test if absent.
+// A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
+// TARVIK_DEFAULT_GAME (an environment variable of the same name wins).
 std::string EnvPath(const char* name);
 
 }  // namespace testsupport

@@ -15,9 +15,16 @@ struct Converter {
   }
 };
 
-// Converts in one pass; on a byte that does not convert, appends the
-// replacement and skips `skip` input bytes.
-std::string Convert(Converter& c, const std::string& in, const std::string& replacement, size_t skip) {
+// Bytes to step over after an input character that does not convert.
+size_t SkipOneByte(const char*) { return 1; }
+size_t SkipUtf8Char(const char* p) {
+  unsigned char c = static_cast<unsigned char>(*p);
+  return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
+// Converts in one pass; on input that does not convert, appends the
+// replacement and steps over one input character.
+std::string Convert(Converter& c, const std::string& in, const std::string& replacement, size_t (*skip)(const char*)) {
   std::string out;
   if (c.cd == reinterpret_cast<iconv_t>(-1)) return in;
   iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
@@ -31,7 +38,7 @@ std::string Convert(Converter& c, const std::string& in, const std::string& repl
     out.append(buf, dst - buf);
     if (r == static_cast<size_t>(-1) && errno != E2BIG) {
       out += replacement;
-      size_t n = skip < srcLeft ? skip : srcLeft;
+      size_t n = skip(src) < srcLeft ? skip(src) : srcLeft;
       src += n;
       srcLeft -= n;
       iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
@@ -43,10 +50,10 @@ std::string Convert(Converter& c, const std::string& in, const std::string& repl
 
 std::string SjisToUtf8(const std::string& sjis) {
   thread_local Converter c("UTF-8", "CP932");
-  return Convert(c, sjis, "\xEF\xBF\xBD", 1);
+  return Convert(c, sjis, "\xEF\xBF\xBD", SkipOneByte);
 }
 
 std::string Utf8ToSjis(const std::string& utf8) {
   thread_local Converter c("CP932", "UTF-8");
-  return Convert(c, utf8, "?", 1);
+  return Convert(c, utf8, "?", SkipUtf8Char);
 }

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "../Kinds.hpp"
-#include "data/PlayerFiles.hpp"
 
 namespace {
 constexpr int kEntries = 12;
+constexpr std::size_t kKeyConfigBytes = 108;
 
 template <class T>
 T Load(const std::string& b, std::size_t at) {

@@ -1,0 +1,133 @@
+#include "input/InputScript.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "input/Pad.hpp"
+
+namespace {
+
+constexpr const char* kDirNames[] = {"left", "right", "up", "down"};
+
+bool ParseNumber(std::string_view s, std::uint64_t& out) {
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ParseFrames(std::string_view s, InputRun& run) {
+  auto dash = s.find('-');
+  if (dash == std::string_view::npos) {
+    if (!ParseNumber(s, run.first)) return false;
+    run.last = run.first;
+  } else if (!ParseNumber(s.substr(0, dash), run.first) || !ParseNumber(s.substr(dash + 1), run.last)) {
+    return false;
+  }
+  return run.first >= 1 && run.last >= run.first;
+}
+
+// Splits "a+b+c"; "-" alone is the empty set.
+std::vector<std::string_view> Names(std::string_view s) {
+  std::vector<std::string_view> names;
+  if (s == "-") return names;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t plus = s.find('+', start);
+    names.push_back(s.substr(start, plus - start));
+    if (plus == std::string_view::npos) return names;
+    start = plus + 1;
+  }
+}
+
+bool ParseDirections(std::string_view s, std::uint16_t& out) {
+  out = 0;
+  for (std::string_view name : Names(s)) {
+    auto it = std::find(std::begin(kDirNames), std::end(kDirNames), name);
+    if (it == std::end(kDirNames)) return false;
+    out |= static_cast<std::uint16_t>(1u << (it - std::begin(kDirNames)));
+  }
+  return true;
+}
+
+bool ParseButtons(std::string_view s, std::uint16_t& out) {
+  out = 0;
+  for (std::string_view name : Names(s)) {
+    std::uint64_t b = 0;
+    if (!ParseNumber(name, b) || b >= kPadButtons) return false;
+    out |= static_cast<std::uint16_t>(1u << b);
+  }
+  return true;
+}
+
+std::string JoinBits(std::uint16_t bits, int count, auto name) {
+  std::string s;
+  for (int i = 0; i < count; ++i) {
+    if (!(bits & (1u << i))) continue;
+    if (!s.empty()) s += '+';
+    s += name(i);
+  }
+  return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, InputScript& out, std::string& error) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream fields(line);
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;) f.push_back(w);
+    if (f.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(number) + ": " + what;
+      return false;
+    };
+    if (f.size() != 3) return fail("expected FRAMES DIRECTIONS BUTTONS");
+    InputRun run;
+    if (!ParseFrames(f[0], run)) return fail("bad frames '" + f[0] + "' (N or N-M, from 1)");
+    if (!script.runs_.empty() && run.first <= script.runs_.back().last)
+      return fail("frames " + f[0] + " do not come after the line before");
+    if (!ParseDirections(f[1], run.pad.dir))
+      return fail("bad directions '" + f[1] + "' (-, or left, right, up, down joined by +)");
+    if (!ParseButtons(f[2], run.pad.buttons))
+      return fail("bad buttons '" + f[2] + "' (-, or 0 to 7 joined by +)");
+    script.runs_.push_back(run);
+  }
+  out = std::move(script);
+  return true;
+}
+
+PadFrame InputScript::At(std::uint64_t frame) const {
+  auto it = std::upper_bound(runs_.begin(), runs_.end(), frame,
+                             [](std::uint64_t f, const InputRun& r) { return f < r.first; });
+  if (it == runs_.begin()) return {};
+  --it;
+  return frame <= it->last ? it->pad : PadFrame{};
+}
+
+void InputRecorder::Add(const PadFrame& pad) {
+  ++frames_;
+  if (!runs_.empty() && runs_.back().pad == pad) {
+    runs_.back().last = frames_;
+    return;
+  }
+  runs_.push_back({frames_, frames_, pad});
+}
+
+std::string InputRecorder::Text() const {
+  std::ostringstream out;
+  out << "# Tarvik input: FRAMES DIRECTIONS BUTTONS (" << frames_ << " frames recorded)\n";
+  for (const InputRun& r : runs_) {
+    std::string frames = std::to_string(r.first);
+    if (r.last != r.first) frames += "-" + std::to_string(r.last);
+    std::string dir = JoinBits(r.pad.dir, 4, [](int i) { return std::string(kDirNames[i]); });
+    std::string buttons = JoinBits(r.pad.buttons, kPadButtons, [](int i) { return std::to_string(i); });
+    out << frames << std::string(frames.size() < 14 ? 14 - frames.size() : 1, ' ') << dir
+        << std::string(dir.size() < 20 ? 20 - dir.size() : 1, ' ') << buttons << '\n';
+  }
+  return out.str();
+}

@@ -1,0 +1,72 @@
+// The scripted-input text: what it accepts, what it refuses with a line
+// number, and that a recording reads back as the frames it recorded.
+#include <gtest/gtest.h>
+
+#include "input/InputScript.hpp"
+
+TEST(InputScript, FramesTakeTheirLinesValues) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse("# a comment\n\n3-5 up 1   # trailing comment\r\n8\tleft+right\t0+7\n", s, error))
+      << error;
+  struct Case {
+    std::uint64_t frame;
+    PadFrame pad;
+  } cases[] = {{1, {}}, {2, {}}, {3, {4, 2}}, {5, {4, 2}}, {6, {}}, {8, {3, 129}}, {9, {}}, {1000000, {}}};
+  for (const Case& c : cases) EXPECT_EQ(s.At(c.frame), c.pad) << "frame " << c.frame;
+}
+
+TEST(InputScript, NamesCombine) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse("1 down+up+right+left 7+6+5+4+3+2+1+0\n2 - -\n", s, error)) << error;
+  EXPECT_EQ(s.At(1), (PadFrame{15, 255}));
+  EXPECT_EQ(s.At(2), PadFrame{});
+}
+
+TEST(InputScript, FaultsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"1 left\n", "line 1: expected FRAMES DIRECTIONS BUTTONS"},
+      {"1 left 0 0\n", "line 1: expected FRAMES DIRECTIONS BUTTONS"},
+      {"# x\n0 - -\n", "line 2: bad frames '0' (N or N-M, from 1)"},
+      {"5-4 - -\n", "line 1: bad frames '5-4' (N or N-M, from 1)"},
+      {"x - -\n", "line 1: bad frames 'x' (N or N-M, from 1)"},
+      {"3- - -\n", "line 1: bad frames '3-' (N or N-M, from 1)"},
+      {"99999999999999999999 - -\n", "line 1: bad frames '99999999999999999999' (N or N-M, from 1)"},
+      {"2 - -\n1 - -\n", "line 2: frames 1 do not come after the line before"},
+      {"1-3 - -\n3 up -\n", "line 2: frames 3 do not come after the line before"},
+      {"1 lft -\n", "line 1: bad directions 'lft' (-, or left, right, up, down joined by +)"},
+      {"1 left+ -\n", "line 1: bad directions 'left+' (-, or left, right, up, down joined by +)"},
+      {"1 Left -\n", "line 1: bad directions 'Left' (-, or left, right, up, down joined by +)"},
+      {"1 - 8\n", "line 1: bad buttons '8' (-, or 0 to 7 joined by +)"},
+      {"1 - 0++1\n", "line 1: bad buttons '0++1' (-, or 0 to 7 joined by +)"},
+      {"1 - -1\n", "line 1: bad buttons '-1' (-, or 0 to 7 joined by +)"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse(c.text, s, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(InputScript, RecordingWritesRunsThatReadBack) {
+  std::vector<PadFrame> frames = {{}, {2, 0}, {2, 0}, {2, 1}, {5, 1}, {5, 1}, {5, 1}, {}, {}, {3, 128}};
+  InputRecorder rec;
+  for (const PadFrame& f : frames) rec.Add(f);
+  EXPECT_EQ(rec.Text(),
+            "# Tarvik input: FRAMES DIRECTIONS BUTTONS (10 frames recorded)\n"
+            "1             -                   -\n"
+            "2-3           right               -\n"
+            "4             right               0\n"
+            "5-7           left+up             0\n"
+            "8-9           -                   -\n"
+            "10            left+right          7\n");
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse(rec.Text(), s, error)) << error;
+  for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(s.At(i + 1), frames[i]) << "frame " << i + 1;
+}

@@ -1,0 +1,111 @@
+// Runs of the real program, headless.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include "support/TestSupport.hpp"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::ReadLines;
+using testsupport::RunTarvik;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+nlohmann::json Dump(const TempDir& dir) { return nlohmann::json::parse(ReadFile(dir / "state.json")); }
+
+std::vector<std::string> HeadlessRun(const TempDir& dir, int frames) {
+  return {"--headless", "--no-wait", "--frames", std::to_string(frames), "--game-dir", dir.path().string(),
+          "--dump-state", (dir / "state.json").string()};
+}
+
+TEST(Program, RunsFramesAndReportsItsVersionFirst) {
+  TempDir dir;
+  testsupport::MakeGameFolder(dir.path());
+  WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
+  auto r = RunTarvik(HeadlessRun(dir, 120));
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  auto report = ReadLines(dir / "Report_Game.txt");
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "App : ver 828");
+  EXPECT_EQ(report[1].rfind("OS : ", 0), 0u);
+  EXPECT_EQ(report[2].rfind("CPU : ", 0), 0u);
+  auto state = Dump(dir);
+  EXPECT_EQ(state["frames"], 120);
+  EXPECT_EQ(state["exitReason"], "frames");
+  EXPECT_EQ(state["scene"]["current"], 0);
+}
+
+TEST(Program, BadSystemIniShowsTheMessageAndUsesDefaults) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"missing", ""},  // not written at all
+      {"empty", std::string()},
+      {"binary", std::string("\x01\x02=\xff\xfe\x80", 6)},
+      {"huge", std::string(3 * 1024 * 1024, ' ')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    testsupport::MakeGameFolder(dir.path());
+    if (std::string(c.name) != "missing") WriteFile(dir / "System.ini", c.bytes);
+    auto r = RunTarvik(HeadlessRun(dir, 3));
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(ReadFile(dir / "Report_Game.txt").find("System.ini の読み込みに失敗しました！"), std::string::npos);
+    EXPECT_EQ(Dump(dir)["frames"], 3);
+  }
+}
+
+TEST(Program, InvalidScreenModeEndsTheStart) {
+  TempDir dir;
+  testsupport::MakeGameFolder(dir.path());
+  WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nBpp=16\nExit\n");
+  auto r = RunTarvik(HeadlessRun(dir, 3));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("画面モードが不正です！\nウインドウモードでは"), std::string::npos) << r.out;
+  EXPECT_EQ(Dump(dir)["exitReason"], "init-failed");
+  EXPECT_EQ(Dump(dir)["frames"], 0);
+}
+
+TEST(Program, SecondInstanceHeadlessAnswersNoAndExits) {
+  TempDir dir;
+  testsupport::MakeGameFolder(dir.path());
+  WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
+  // The first instance runs paced for a while; the second starts meanwhile.
+  std::thread first([&] {
+    RunTarvik({"--headless", "--frames", "240", "--game-dir", dir.path().string()});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  TempDir other;
+  auto second = RunTarvik({"--headless", "--no-wait", "--frames", "1", "--game-dir", dir.path().string(),
+                           "--dump-state", (other / "state.json").string()});
+  first.join();
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_NE(second.out.find("[二重起動] 既に起動しています。"), std::string::npos) << second.out;
+  EXPECT_FALSE(std::filesystem::exists(other / "state.json"));
+}
+
+TEST(Program, UnknownOptionIsAnErrorWithCode2) {
+  auto r = RunTarvik({"--no-such-option"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.out.find("--no-such-option"), std::string::npos);
+  auto help = RunTarvik({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* opt : {"--game-dir", "--headless", "--frames", "--no-wait", "--dump-state"})
+    EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(Program, UnwritableReportEndsQuietly) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "Report_Game.txt");  // a folder cannot be opened as a file
+  auto r = RunTarvik(HeadlessRun(dir, 3));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "state.json"));
+}
+
+}  // namespace
