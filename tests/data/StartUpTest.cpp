@@ -70,6 +70,16 @@ TEST_F(StartUp, NewerDatabaseFileNamesTheVersionProblem) {
   EXPECT_NE(r.out.find("ソフトより上位のバージョンのファイルは使用できません。"), std::string::npos) << r.out;
 }
 
+TEST_F(StartUp, FailedCopyLeavesNoDataFolderBehind) {
+  // A link to nothing cannot be copied, so the copy fails half-way.
+  fs::create_symlink(dir_ / "nowhere", dir_ / "default/zz_broken");
+  auto r = Start();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("「data」フォルダの作成に失敗…"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "data"));
+  EXPECT_FALSE(fs::exists(dir_ / "data.partial"));
+}
+
 TEST_F(StartUp, WithoutDefaultFolderTheStartStops) {
   fs::remove_all(dir_ / "default");
   auto r = Start();
