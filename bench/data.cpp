@@ -51,7 +51,7 @@ void BM_ReadAnimeDatabase(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<Anime> list;
     auto in = OpenRecordFileRead("data\\database\\Anime.dat");
-    if (!in || !ReadListBody(*in, list) || list.size() != kAnimations) state.SkipWithError("read failed");
+    if (!in || !ReadCountedList(*in, list) || list.size() != kAnimations) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(list.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * db.bytes));

@@ -26,7 +26,7 @@ template <class R>
 void List(const std::string& bytes) {
   Check(bytes, [](RecordReader& in, RecordWriter& out) {
     std::vector<R> list;
-    if (!ReadListBody(in, list)) return false;
+    if (!ReadCountedList(in, list)) return false;
     WriteCountedList(out, list);
     return true;
   });

@@ -16,7 +16,7 @@ namespace {
 template <class R>
 bool LoadList(const char* path, std::vector<R>& list) {
   auto in = OpenRecordFileRead(path);
-  if (in && !ReadListBody(*in, list)) {
+  if (in && !ReadCountedList(*in, list)) {
     ReportReadError(*in);
     in.reset();
   }

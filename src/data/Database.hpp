@@ -45,13 +45,6 @@ constexpr int kSwordTypeCount = 128;
 ProjectDatabase& Database();
 DatabaseTables& Tables();
 
-// Reads one list file (header and counted list) from a reader that has read
-// the header. False with the reader's error set on a damaged body.
-template <class R>
-bool ReadListBody(RecordReader& in, std::vector<R>& list) {
-  return ReadCountedList(in, list);
-}
-
 // Reads the ten files in order into db. The first one that fails is reported
 // (ReportLoadFailure with its path) and stops the load.
 bool LoadDatabase(ProjectDatabase& db);

@@ -85,6 +85,14 @@ TEST_F(DataTool, TextsThatAreNotCleanShiftJisStayExact) {
   EXPECT_EQ(j["records"][0]["file"], "ソ");
 }
 
+TEST_F(DataTool, BytesAfterTheLastRecordAreKept) {
+  fs::path file = dir_ / "Boot.dat";
+  WriteFile(file, Bytes().I32(828).I32(2).I32(1).I32(0).I32(0).Raw("\xde\xad", 2).str());
+  ExpectRoundTrip(file);
+  auto j = nlohmann::json::parse(Tool({"dump", file.string()}).out);
+  EXPECT_EQ(j["trailing"], "dead");
+}
+
 TEST_F(DataTool, DamagedFilesNameTheFileTheRecordAndTheOffset) {
   fs::path file = dir_ / "Picture.dat";
   WriteFile(file, Bytes().I32(828).I32(2).I32(1).I32(0).I32(2).Text("a").Text("b").I32(1).I32(0).I32(2).I32(0).str());

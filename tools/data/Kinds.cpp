@@ -49,17 +49,19 @@ void ThrowIfFailed(const RecordReader& in, const std::string& fileName) {
     throw DataError(fileName + ": " + in.Error() + " at byte " + std::to_string(in.ErrorOffset()));
 }
 
-json FileHeaderJson(const std::string& kind, const RecordReader& in) {
+json FileHeaderJson(const std::string& kind) {
   json j;
   j["kind"] = kind;
   j["version"] = fileVersion;
-  if (in.Remaining()) {
-    RecordReader copy = in;
-    std::string rest(copy.Remaining(), '\0');
-    copy.Read(rest.data(), rest.size());
-    j["trailing"] = ToHex(rest);
-  }
   return j;
+}
+
+void AddTrailing(const RecordReader& in, json& j) {
+  if (!in.Remaining()) return;
+  RecordReader copy = in;
+  std::string rest(copy.Remaining(), '\0');
+  copy.Read(rest.data(), rest.size());
+  j["trailing"] = ToHex(rest);
 }
 
 void AppendTrailing(const json& j, RecordWriter& out) {

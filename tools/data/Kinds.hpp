@@ -27,7 +27,8 @@ const DataKind* DetectKind(const std::string& path);
 // record (kept so that a round trip loses nothing).
 std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName);
 void ThrowIfFailed(const RecordReader& in, const std::string& fileName);
-json FileHeaderJson(const std::string& kind, const RecordReader& in);
+json FileHeaderJson(const std::string& kind);
+void AddTrailing(const RecordReader& in, json& j);
 void AppendTrailing(const json& j, RecordWriter& out);
 
 // A list file (header, one counted list) of records of type R.
@@ -43,8 +44,9 @@ DataKind ListFileKind(std::string name, std::string fileName, ToJson toJson, Fro
     ReadCountedList(*in, list);
     ThrowIfFailed(*in, file);
     if (afterRead) afterRead(list, fileVersion);
-    json j = FileHeaderJson(name, *in);
+    json j = FileHeaderJson(name);
     j["records"] = ListToJson(list, toJson);
+    AddTrailing(*in, j);
     return j;
   };
   k.build = [fromJson](const json& j) {
@@ -69,8 +71,9 @@ DataKind RecordFileKind(std::string name, std::function<bool(const std::string&)
     R r;
     r.ReadRecord(*in);
     ThrowIfFailed(*in, file);
-    json j = FileHeaderJson(name, *in);
+    json j = FileHeaderJson(name);
     j["record"] = toJson(r);
+    AddTrailing(*in, j);
     return j;
   };
   k.build = [fromJson](const json& j) {
