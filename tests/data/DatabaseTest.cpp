@@ -15,7 +15,9 @@ std::vector<R> ReadList(const std::string& file) {
   std::vector<R> list;
   auto in = OpenRecordBytes(file, "test");
   EXPECT_NE(in, nullptr);
-  if (in) EXPECT_TRUE(ReadCountedList(*in, list)) << in->Error();
+  if (in) {
+    EXPECT_TRUE(ReadCountedList(*in, list)) << in->Error();
+  }
   return list;
 }
 

@@ -168,7 +168,9 @@ TEST(SystemData, UpgradeValuesDependOnTheVersion) {
     EXPECT_EQ(t.Option(kOptStoryBackToMap), c.storyBack);
     EXPECT_EQ(t.carryOver.size(), static_cast<std::size_t>(c.carryOver));
     EXPECT_EQ(t.Option(kOptSetStage826), c.option826);
-    if (c.version < 210) EXPECT_EQ(t.carryOver[9], 0);
+    if (c.version < 210) {
+      EXPECT_EQ(t.carryOver[9], 0);
+    }
   }
 }
 
