@@ -78,10 +78,3 @@ void BuildDatabaseTables(const ProjectDatabase& db, DatabaseTables& t) {
   for (auto& s : t.charaEffectState) s.assign(db.charaEffects.size(), 0);
   for (auto& s : t.scrEffectState) s.assign(db.scrEffects.size(), 0);
 }
-
-std::vector<std::string> SoundSlotFiles(const ProjectDatabase& db, const std::vector<std::string>& systemSounds) {
-  std::vector<std::string> files(kSystemSoundSlots);
-  for (std::size_t i = 0; i < files.size() && i < systemSounds.size(); ++i) files[i] = systemSounds[i];
-  for (std::size_t i = 1; i < db.sounds.size(); ++i) files.push_back(db.sounds[i].file);
-  return files;
-}

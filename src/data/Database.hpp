@@ -37,8 +37,6 @@ struct DatabaseTables {
   std::vector<int> scrEffectState[2];
 };
 
-// The number of system sound slots that come before the database sounds.
-constexpr int kSystemSoundSlots = 17;
 // After a list file of an older version, the sword list holds exactly this many.
 constexpr int kSwordTypeCount = 128;
 
@@ -55,7 +53,3 @@ void UpgradeSwordList(std::vector<SwordType>& list, int version);
 void BuildDatabaseTables(const ProjectDatabase& db, DatabaseTables& t);
 std::vector<AnimStep> BuildAnimSteps(const std::vector<AnimeFrame>& frames, bool first);
 std::vector<AnimStep> BuildEffectSteps(const std::vector<EffectFrame>& frames, bool first);
-
-// The wave file of every sound slot: the 17 system sounds, then Sound.dat
-// entries from 1 on.
-std::vector<std::string> SoundSlotFiles(const ProjectDatabase& db, const std::vector<std::string>& systemSounds);

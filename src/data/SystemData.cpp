@@ -168,7 +168,7 @@ SystemData::SystemData()
       unlimitedLives(4, 0),
       rankings(4),
       labels(NewTexts().labels),
-      systemSounds(kSystemSoundCount),
+      systemSounds(kSystemSoundNames),
       sceneMusic(4, 0),
       sceneMusicFlags(4, 0),
       titleMenu(NewTexts().titleMenu),

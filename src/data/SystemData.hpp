@@ -67,7 +67,7 @@ struct PlayOptionVersion {
 extern const std::array<PlayOptionVersion, kPlayOptionCount> kPlayOptions;
 
 constexpr int kLabelCount = 29;
-constexpr int kSystemSoundCount = 17;
+constexpr int kSystemSoundNames = 17;
 
 struct SystemData : cRecord {
   // Base body.

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "audio/AudioOut.hpp"
+#include "audio/Bgm.hpp"
+#include "audio/MusicRequest.hpp"
+#include "audio/Sound.hpp"
 #include "data/Database.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
@@ -21,6 +25,7 @@
 #include "shell/AppThreads.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
+#include "shell/core/Checked.hpp"
 #include "shell/core/DisplayMode.hpp"
 #include "shell/core/GameSettings.hpp"
 #include "shell/core/Log.hpp"
@@ -106,6 +111,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       CloseActions actions;
       actions.saveWindowPlacement = SaveWindowPlacement;
       actions.destroyWindow = DestroyWindow;
+      actions.stopMusic = BGM_Stop;
       HandleClose(Threads(), actions);
       return 0;
     }
@@ -121,6 +127,12 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
         SetExitReason("escape");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
       }
+      return 0;
+    case platform::UM_PLAYSOUND:
+      if (!Sounds().Entries().empty()) DS_Play(At(Sounds().Entries(), static_cast<long long>(w)), false);
+      return 0;
+    case platform::UM_BGM:
+      HandleMusicRequest(Bgm(), static_cast<int>(w), static_cast<long>(l), GameMusic());
       return 0;
     default:
       return 0;
@@ -250,10 +262,26 @@ bool AppInit(const CommandLine& cmd) {
   ResetPads();
   KeyConfig() = LoadKeyConfig();
   LoadPlayerFile(Options(), paths::kOption);
+
+  // Music, then the sound tables and the sound system.
+  if (Options().bMusic) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
+  std::vector<std::string> projectSounds;
+  for (const SoundEntry& e : Database().sounds) projectSounds.push_back(e.file);
+  BuildSoundTables(BuiltInSystemSoundFiles(), projectSounds, Sounds().Descs(), Sounds().Entries());
+  Audio().SetFile(cmd.audioOut);
+  if (!DS_Init(22050, 8, 1)) {
+    LogEC("DS_Init失敗！");
+    return false;
+  }
+  LogEC("DSCreate");
+  DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(Options().nVolume));
   return true;
 }
 
 void AppTerm() {
+  DS_End();
+  BGM_End();
+  Audio().Close();
   Scenes().DeleteAll();
   platform::QuitJoysticks();
   gWindow.reset();
@@ -295,6 +323,7 @@ int TarvikMain(const CommandLine& cmd) {
 
   Run().noWait = cmd.noWait;
   Frames().frameLimit = cmd.frames;
+  Frames().timedMessages = cmd.sendAt;
 
   if (!cmd.headless) {
     std::string reason;

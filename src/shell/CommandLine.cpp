@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 // File options name paths relative to where the program was started, not to
@@ -14,6 +15,27 @@ void MakeAbsolute(std::string& path) {
 }
 }  // namespace
 
+bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out) {
+  std::istringstream in(text);
+  std::string part;
+  std::vector<long long> values;
+  while (std::getline(in, part, ':')) {
+    try {
+      size_t used = 0;
+      values.push_back(std::stoll(part, &used));
+      if (used != part.size()) return false;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  if (values.size() < 2 || values.size() > 4 || values[0] < 1 || values[1] < 0) return false;
+  out.frame = static_cast<std::uint64_t>(values[0]);
+  out.id = static_cast<std::uint32_t>(values[1]);
+  out.wParam = values.size() > 2 ? static_cast<std::uintptr_t>(values[2]) : 0;
+  out.lParam = values.size() > 3 ? static_cast<std::intptr_t>(values[3]) : 0;
+  return true;
+}
+
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::App app{"Tarvik: plays a game made with the side-view action game kit."};
   app.add_option("stage", out.stage, "stage file to play directly instead of the title");
@@ -24,6 +46,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
+  app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
+  std::vector<std::string> sendAt;
+  app.add_option("--send-at", sendAt, "at frame N the game thread sends window message ID (FRAME:ID[:WPARAM[:LPARAM]])")
+      ->check([](const std::string& v) {
+        CommandLine::TimedMessage m;
+        return ParseTimedMessage(v, m) ? std::string() : "expected FRAME:ID[:WPARAM[:LPARAM]]";
+      });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -33,9 +62,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::fprintf(stderr, "tarvik: %s\nRun 'tarvik --help' for the options.\n", e.what());
     return 2;
   }
+  for (const auto& v : sendAt) ParseTimedMessage(v, out.sendAt.emplace_back());
   MakeAbsolute(out.dumpState);
   MakeAbsolute(out.inputScript);
   MakeAbsolute(out.recordInput);
+  MakeAbsolute(out.audioOut);
   MakeAbsolute(out.stage);
   return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CommandLine {
   std::string gameDir = ".";
@@ -14,7 +15,19 @@ struct CommandLine {
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
   std::string stage;  // a stage file to play directly (UTF-8 path)
+  std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
+  // Window messages the game thread sends at given frames (test scripts).
+  struct TimedMessage {
+    std::uint64_t frame = 0;
+    std::uint32_t id = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+  };
+  std::vector<TimedMessage> sendAt;
 };
+
+// "FRAME:ID[:WPARAM[:LPARAM]]", decimal numbers. False when malformed.
+bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out);
 
 // Parses argv. On --help or a bad option, prints and returns the exit code the
 // program should end with (0 for help, 2 for errors).

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "audio/AudioOut.hpp"
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Thread.hpp"
@@ -25,6 +26,8 @@ void Present(FrameLoop& loop) {
     loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
     if (!ok && run.windowed) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
   }
+  // Mixing into a file: one frame's worth of sound per presented frame.
+  Audio().FrameDone();
 }
 }  // namespace
 
@@ -46,6 +49,8 @@ int RunFrame(FrameLoop& loop) {
   if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, sm.frameRate);
   ++loop.frameCounter;
   loop.frameStart = loop.clock->NowMs();
+  for (const auto& m : loop.timedMessages)
+    if (m.frame == loop.frameCounter) platform::MainWindowTarget::Get().Send(m.id, m.wParam, m.lParam);
   if (!run.direct3D && !RestoreLostSurfaces()) return 0;
   PollFramePad();
   try {

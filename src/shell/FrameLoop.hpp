@@ -3,8 +3,10 @@
 // presentation at a time.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.hpp"
+#include "shell/CommandLine.hpp"
 #include "shell/core/FramePacing.hpp"
 
 struct FrameLoop {
@@ -17,6 +19,8 @@ struct FrameLoop {
   std::uint32_t lastDuration = 0;
   // Stop after this many frames (0 = run until closed).
   std::uint64_t frameLimit = 0;
+  // Window messages sent to the main window at the start of a given frame.
+  std::vector<CommandLine::TimedMessage> timedMessages;
 };
 
 FrameLoop& Frames();

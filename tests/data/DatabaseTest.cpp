@@ -116,20 +116,6 @@ TEST(Database, AnimationTablesMarkTheLoopAndEnd) {
   EXPECT_EQ(e[1].nCell, -4);
 }
 
-TEST(Database, SoundSlotsSkipTheEmptyEntry) {
-  ProjectDatabase db;
-  db.sounds.resize(3);
-  db.sounds[1].file = "a.wav";
-  db.sounds[2].file = "b.wav";
-  std::vector<std::string> system(17);
-  system[16] = "sys16.wav";
-  auto files = SoundSlotFiles(db, system);
-  ASSERT_EQ(files.size(), 19u);
-  EXPECT_EQ(files[16], "sys16.wav");
-  EXPECT_EQ(files[17], "a.wav");
-  EXPECT_EQ(files[18], "b.wav");
-}
-
 class DatabaseLoad : public datatest::GameDirTest {};
 
 TEST_F(DatabaseLoad, LoadsTheTenFilesAndStopsAtTheFirstBadOne) {

@@ -1,0 +1,58 @@
+#pragma once
+// Where the mix goes: the sound card, a wave file written in step with the
+// frames (--audio-out: 1/60 s of sound per frame, so a headless run gives the
+// same file every time), or nowhere (silence). Also holds the program's one
+// mixer.
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "audio/Mixer.hpp"
+
+namespace platform {
+class AudioDevice;
+}
+
+// A 16-bit stereo wave file at kMixRate, its sizes filled in when closed.
+class WavWriter {
+ public:
+  bool Open(const std::string& path);
+  void Write(const std::int16_t* frames, int count);
+  bool Close();
+  bool IsOpen() const { return out_.is_open(); }
+
+ private:
+  std::ofstream out_;
+  std::uint64_t dataBytes_ = 0;
+};
+
+// Float mix to 16-bit samples, clipped.
+void ConvertToInt16(const float* in, std::int16_t* out, int samples);
+
+class AudioOut {
+ public:
+  AudioOut();
+  ~AudioOut();
+  Mixer& mixer() { return mixer_; }
+
+  // Mixing goes to this file instead of a device (set before Open).
+  void SetFile(const std::string& path) { filePath_ = path; }
+  // Opens the file or the sound card. False with a reason when neither can be
+  // had; the mixer then runs unheard.
+  bool Open(std::string& error);
+  void Close();
+  bool ToFile() const { return file_.IsOpen(); }
+
+  // After each frame: with a file, mixes 1/60 s into it.
+  void FrameDone();
+
+ private:
+  Mixer mixer_;
+  std::string filePath_;
+  WavWriter file_;
+  std::unique_ptr<platform::AudioDevice> device_;
+};
+
+// The program's audio output.
+AudioOut& Audio();
