@@ -22,7 +22,10 @@
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
+#include "render/Display.hpp"
+#include "render/SurfaceTable.hpp"
 #include "shell/AppThreads.hpp"
+#include "shell/EffectsPictureScene.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
 #include "shell/core/Checked.hpp"
@@ -122,6 +125,8 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       run.appActive = active;
       return 0;
     }
+    case platform::UM_RESTORE:
+      return DDRestoreSurface();
     case platform::WM_KEYDOWN:
       if (static_cast<int>(w) == platform::VK_ESCAPE) {
         SetExitReason("escape");
@@ -251,8 +256,37 @@ bool AppInit(const CommandLine& cmd) {
     gWindow->SetResizable(mode.windowed);
     gWindow->SetVSync(mode.vsync != 0);
     gWindow->SetFullscreen(!mode.windowed);
+  }
+
+  // Display start, with one retry on the DirectDraw path.
+  bool direct3D = run.direct3D;
+  bool started = DDInitWithFallback(direct3D, gWindow.get(), run.bpp, mode.vsync != 0, mode.windowed,
+                                    AppSurfaces().data(), AppSurfaceInfo().data(), SD_COUNT, [&] {
+                                      if (gWindow) gWindow->Show(!mode.windowed);
+                                    });
+  run.direct3D = direct3D;
+  settings.Direct3D = direct3D ? 1 : 0;
+  if (!started) {
+    LogReportEC("DDInit失敗");
+    return false;
+  }
+  if (run.direct3D)
+    lpDTCon()->strTextureFailMessage =
+        "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+        "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
+
+  // Windowed: the stored placement (and size on a resizable Direct3D window).
+  if (gWindow) {
     bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
     gWindow->Show(!mode.windowed || maximized);
+  }
+  ReportDisplayInfo(false);
+  LogEC("DDInit成功");
+
+  // The project's transparent colour.
+  if (!DDSetProjectTransmit(in.paletteProject, sys.transR, sys.transG, sys.transB)) {
+    LogReportEC("DDSetTransmit失敗");
+    return false;
   }
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
@@ -283,6 +317,7 @@ void AppTerm() {
   BGM_End();
   Audio().Close();
   Scenes().DeleteAll();
+  DDEnd();
   platform::QuitJoysticks();
   gWindow.reset();
 }
@@ -323,6 +358,7 @@ int TarvikMain(const CommandLine& cmd) {
 
   Run().noWait = cmd.noWait;
   Frames().frameLimit = cmd.frames;
+  Frames().screenshots = cmd.screenshots;
   Frames().timedMessages = cmd.sendAt;
 
   if (!cmd.headless) {
@@ -341,6 +377,7 @@ int TarvikMain(const CommandLine& cmd) {
   int code = 0;
   if (AppInit(cmd)) {
     Run().gameStarted = true;
+    if (cmd.effectsPicture) UseEffectsPictureScenes();
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();
     } else {
@@ -349,6 +386,7 @@ int TarvikMain(const CommandLine& cmd) {
   } else {
     SetExitReason("init-failed");
   }
+  ReportMissedScreenshots(Frames());
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
   if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))

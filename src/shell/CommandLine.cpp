@@ -15,6 +15,20 @@ void MakeAbsolute(std::string& path) {
 }
 }  // namespace
 
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out) {
+  auto colon = value.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size()) return false;
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (value[i] < '0' || value[i] > '9' || n > 1'000'000'000'000ull) return false;
+    n = n * 10 + static_cast<std::uint64_t>(value[i] - '0');
+  }
+  if (n == 0) return false;
+  out.frame = n;
+  out.path = value.substr(colon + 1);
+  return true;
+}
+
 bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out) {
   std::istringstream in(text);
   std::string part;
@@ -44,6 +58,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
   app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
+  std::vector<std::string> shots;
+  app.add_option("--screenshot", shots, "write the frame presented as frame N (from 1) to FILE.png")
+      ->type_name("N:FILE.png")
+      ->check([](const std::string& v) {
+        ScreenshotRequest r;
+        return ParseScreenshot(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
+      });
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
@@ -53,6 +74,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         CommandLine::TimedMessage m;
         return ParseTimedMessage(v, m) ? std::string() : "expected FRAME:ID[:WPARAM[:LPARAM]]";
       });
+  app.add_flag("--effects-picture", out.effectsPicture, "show a test picture of every blit and sprite effect")
+      ->group("");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -61,6 +84,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "tarvik: %s\nRun 'tarvik --help' for the options.\n", e.what());
     return 2;
+  }
+  for (const std::string& v : shots) {
+    ScreenshotRequest r;
+    ParseScreenshot(v, r);
+    MakeAbsolute(r.path);
+    out.screenshots.push_back(r);
   }
   for (const auto& v : sendAt) ParseTimedMessage(v, out.sendAt.emplace_back());
   MakeAbsolute(out.dumpState);

@@ -6,14 +6,23 @@
 #include <string>
 #include <vector>
 
+// A picture of the presented frame to write: frame numbers count from 1, as
+// --frames does.
+struct ScreenshotRequest {
+  std::uint64_t frame = 0;
+  std::string path;  // a PNG file
+};
+
 struct CommandLine {
   std::string gameDir = ".";
   bool headless = false;
   std::uint64_t frames = 0;
   bool noWait = false;
   std::string dumpState;
+  std::vector<ScreenshotRequest> screenshots;
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
+  bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
   std::string stage;  // a stage file to play directly (UTF-8 path)
   std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
   // Window messages the game thread sends at given frames (test scripts).
@@ -26,6 +35,8 @@ struct CommandLine {
   std::vector<TimedMessage> sendAt;
 };
 
+// "N:FILE.png" of --screenshot; false when it is malformed or N is 0.
+bool ParseScreenshot(const std::string& value, ScreenshotRequest& out);
 // "FRAME:ID[:WPARAM[:LPARAM]]", decimal numbers. False when malformed.
 bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out);
 

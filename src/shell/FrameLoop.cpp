@@ -1,11 +1,13 @@
 #include "shell/FrameLoop.hpp"
 
+#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 
 #include "audio/AudioOut.hpp"
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
+#include "platform/Png.hpp"
 #include "platform/Thread.hpp"
 #include "render/Display.hpp"
 #include "shell/core/GameSettings.hpp"
@@ -18,13 +20,30 @@ std::string gExitReason;
 
 void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
+// Writes the frame just presented where a --screenshot asked for it.
+void TakeScreenshots(const FrameLoop& loop) {
+  for (const ScreenshotRequest& shot : loop.screenshots) {
+    if (shot.frame != loop.frameCounter) continue;
+    std::string error;
+    const DWORD* frame = DDPresentedFrame();
+    if (!frame) error = "no frame was presented";
+    if (frame && platform::WritePng(shot.path, frame, kScreenWidth, kScreenHeight, error)) continue;
+    LogReport("screenshot %s: %s", shot.path.c_str(), error.c_str());
+    std::fprintf(stderr, "tarvik: screenshot %s: %s\n", shot.path.c_str(), error.c_str());
+  }
+}
+
 void Present(FrameLoop& loop) {
   const RunState& run = Run();
   if (run.direct3D && !run.noWait) loop.schedule.Wait(*loop.clock, Scenes().frameRate);
-  bool ok = DDPresent();
+  bool ok = DDPresent() != 0;
+  TakeScreenshots(loop);
   if (run.direct3D) {
     loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
-    if (!ok && run.windowed) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
+    // The restore runs on the main thread while this thread waits for it, so
+    // it never overlaps the drawing; at full screen too, since the window
+    // here is not minimised on a lost device and activation may never come.
+    if (!ok) platform::MainWindowTarget::Get().Send(platform::UM_RESTORE);
   }
   // Mixing into a file: one frame's worth of sound per presented frame.
   Audio().FrameDone();
@@ -69,6 +88,14 @@ int RunFrame(FrameLoop& loop) {
   if (Settings().ShowFps != 0) loop.stats.AddDuration(static_cast<int>(loop.lastDuration));
   Present(loop);
   return 1;
+}
+
+void ReportMissedScreenshots(const FrameLoop& loop) {
+  for (const ScreenshotRequest& shot : loop.screenshots) {
+    if (shot.frame <= loop.frameCounter) continue;
+    std::fprintf(stderr, "tarvik: screenshot %s not taken: the game ended after frame %llu\n", shot.path.c_str(),
+                 static_cast<unsigned long long>(loop.frameCounter));
+  }
 }
 
 int GameLoop() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <vector>
+
 #include "platform/Clock.hpp"
 #include "shell/CommandLine.hpp"
 #include "shell/core/FramePacing.hpp"
@@ -19,6 +21,8 @@ struct FrameLoop {
   std::uint32_t lastDuration = 0;
   // Stop after this many frames (0 = run until closed).
   std::uint64_t frameLimit = 0;
+  // Pictures of presented frames to write (--screenshot).
+  std::vector<ScreenshotRequest> screenshots;
   // Window messages sent to the main window at the start of a given frame.
   std::vector<CommandLine::TimedMessage> timedMessages;
 };
@@ -31,5 +35,7 @@ const std::string& ExitReason();
 
 // One frame; 0 when the game must end.
 int RunFrame(FrameLoop& loop);
+// Tells on stderr which --screenshot frames the run never reached.
+void ReportMissedScreenshots(const FrameLoop& loop);
 // Body of thGame.
 int GameLoop();

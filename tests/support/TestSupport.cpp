@@ -104,10 +104,12 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 void MakeGameFolder(const std::filesystem::path& dir) {
   namespace fs = std::filesystem;
-  fs::path source = fs::path(EnvPath("TARVIK_DEFAULT_GAME")) / "default";
+  fs::path game = EnvPath("TARVIK_DEFAULT_GAME");
   fs::create_directories(dir);
-  fs::copy(source, dir / "default", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  fs::copy(source, dir / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  for (const auto& entry : fs::directory_iterator(game))
+    if (entry.is_directory()) fs::copy(entry.path(), dir / entry.path().filename(), options);
+  fs::copy(game / "default", dir / "data", options);
 }
 
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds) {

@@ -28,8 +28,9 @@ struct RunResult {
   std::string out;  // stdout and stderr together
 };
 
-// Fills dir with the built default project as a game that has started once:
-// default/ and its copy data/ (so no first-start question is asked).
+// Fills dir with the folders of the built default game (pictures, sounds,
+// default/) and data/ copied from default/, as after a first start, so no
+// question is asked. System.ini is left to the test.
 void MakeGameFolder(const std::filesystem::path& dir);
 
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
