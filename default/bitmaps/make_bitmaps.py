@@ -360,10 +360,12 @@ def mark_sheet():
 
 
 def window_picture():
-    img = Image(128, 128)
-    img.vgradient(0, 0, 128, 128, 0, 9, 4)
-    for yy in range(0, 128, 4):
-        img.rect(0, yy, 128, 1, ramp(0, 6))
+    # As large as the screen: boxes take their top-left part, and boxes
+    # centred on it are centred on the screen.
+    img = Image(640, 480)
+    img.vgradient(0, 0, 640, 480, 0, 9, 4)
+    for yy in range(0, 480, 4):
+        img.rect(0, yy, 640, 1, ramp(0, 6))
     return img
 
 

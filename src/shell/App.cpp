@@ -23,6 +23,8 @@
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
 #include "render/Display.hpp"
+#include "render/FontSet.hpp"
+#include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "shell/AppThreads.hpp"
 #include "shell/EffectsPictureScene.hpp"
@@ -283,13 +285,31 @@ bool AppInit(const CommandLine& cmd) {
   ReportDisplayInfo(false);
   LogEC("DDInit成功");
 
-  // The project's transparent colour.
+  // The palette and the project's transparent colour.
+  if (run.bpp == 8 || in.paletteProject) {
+    if (!DDLoadPaletteFromFile(LogicalPalette(), AppSurfaceInfo()[SD_PALETTE].szFileName, run.windowed)) {
+      LogEC("DDLoadPaletteFromFile失敗");
+      return false;
+    }
+    DisplayPalette() = LogicalPalette();
+  }
   if (!DDSetProjectTransmit(in.paletteProject, sys.transR, sys.transG, sys.transB)) {
     LogReportEC("DDSetTransmit失敗");
     return false;
   }
+  LogEC("1");
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+
+  // Fonts: the project's face and menu font options.
+  AppFontOptions fonts;
+  fonts.szFaceName = sys.FontFace();
+  fonts.bMenuIcons = sys.bMenuFontIcons != 0;
+  fonts.bMenuCentre = sys.bMenuFontCentre != 0;
+  fonts.nD3DFontCache = settings.D3D_FontCache;
+  fonts.nDDFontCache = settings.DD_FontCache;
+  if (!CreateAppFonts(fonts)) return false;
+  LogEC("3");
 
   // The pads start afresh with the player's key assignment; then the player
   // options (a missing or damaged file keeps the defaults).
@@ -297,6 +317,8 @@ bool AppInit(const CommandLine& cmd) {
   KeyConfig() = LoadKeyConfig();
   LoadPlayerFile(Options(), paths::kOption);
 
+  // The colour set of the options.
+  if (run.bpp == 8 && !run.direct3D && !DDSetColorSet(Options().nColorSet)) return false;
   // Music, then the sound tables and the sound system.
   if (Options().bMusic) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
   std::vector<std::string> projectSounds;
@@ -313,10 +335,15 @@ bool AppInit(const CommandLine& cmd) {
 }
 
 void AppTerm() {
+  if (Display().bInit) {
+    LogReport("Font10 : %d", SmallFont().FullCacheCount());
+    LogReport("Font16 : %d", MenuFont().FullCacheCount());
+  }
   DS_End();
   BGM_End();
   Audio().Close();
   Scenes().DeleteAll();
+  ReleaseAppFonts();
   DDEnd();
   platform::QuitJoysticks();
   gWindow.reset();

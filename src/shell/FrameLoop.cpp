@@ -10,6 +10,7 @@
 #include "platform/Png.hpp"
 #include "platform/Thread.hpp"
 #include "render/Display.hpp"
+#include "render/FontSet.hpp"
 #include "shell/core/GameSettings.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
@@ -30,6 +31,19 @@ void TakeScreenshots(const FrameLoop& loop) {
     if (frame && platform::WritePng(shot.path, frame, kScreenWidth, kScreenHeight, error)) continue;
     LogReport("screenshot %s: %s", shot.path.c_str(), error.c_str());
     std::fprintf(stderr, "tarvik: screenshot %s: %s\n", shot.path.c_str(), error.c_str());
+  }
+}
+
+// The frame-rate display: plain text in the small font, or a box in the
+// menu font sized to the text, in the bottom right corner.
+void DrawFrameRate(int nShowFps, int nFps, int nAverage) {
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS%2d(%2d)", nFps, nAverage);
+  DDSURFACEDATA* back = &Display().BackBuffer;
+  if (nShowFps == 2) {
+    SmallFont().DrawText(back, 549, 469, text);
+  } else {
+    MenuFont().DrawWindow(back, 495, 463, 0, 0, text, 0);
   }
 }
 
@@ -85,7 +99,10 @@ int RunFrame(FrameLoop& loop) {
   std::uint32_t now = loop.clock->NowMs();
   loop.stats.CountFrame(now);
   loop.lastDuration = now - loop.frameStart;
-  if (Settings().ShowFps != 0) loop.stats.AddDuration(static_cast<int>(loop.lastDuration));
+  if (Settings().ShowFps != 0) {
+    loop.stats.AddDuration(static_cast<int>(loop.lastDuration));
+    DrawFrameRate(Settings().ShowFps, loop.stats.Fps(), loop.stats.AverageMs());
+  }
   Present(loop);
   return 1;
 }

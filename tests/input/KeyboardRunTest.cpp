@@ -18,7 +18,7 @@ TEST(KeyboardRun, KeysDrivePadZero) {
   if (!Have("/usr/bin/xvfb-run") || !Have("/usr/bin/xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   testsupport::TempDir dir;
   auto game = dir / "game";
-  testsupport::MakeGameFolder(game);
+  testsupport::CopyDefaultGame(game);
   testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
   // Hold cursor left with Z, then tap X, then leave with Escape.
   // SDL's X11 back end leaves a few allocations of its system libraries

@@ -17,7 +17,7 @@ using testsupport::WriteFile;
 // A game folder of its own for each run (the program writes its reports there).
 std::string Game(const TempDir& dir) {
   auto game = dir / "game";
-  testsupport::MakeGameFolder(game);
+  testsupport::CopyDefaultGame(game);
   return game.string();
 }
 

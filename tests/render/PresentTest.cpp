@@ -98,8 +98,8 @@ class Screenshot : public ::testing::Test {
 };
 
 TEST_F(Screenshot, WritesThePresentedFrameOnEveryPath) {
-  for (const char* ini : {"Direct3D=1\nWindowMode=1\nExit\n", "Direct3D=1\nWindowMode=0\nBpp=16\nExit\n",
-                          "Direct3D=0\nWindowMode=0\nBpp=16\nExit\n", "Direct3D=0\nWindowMode=0\nBpp=32\nExit\n"}) {
+  for (const char* ini : {"Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n", "Direct3D=1\nWindowMode=0\nBpp=16\nShowFps=0\nExit\n",
+                          "Direct3D=0\nWindowMode=0\nBpp=16\nShowFps=0\nExit\n", "Direct3D=0\nWindowMode=0\nBpp=32\nShowFps=0\nExit\n"}) {
     SCOPED_TRACE(ini);
     std::string shot = (dir_ / "shot.png").string();
     std::filesystem::remove(shot);
@@ -111,7 +111,7 @@ TEST_F(Screenshot, WritesThePresentedFrameOnEveryPath) {
     ASSERT_TRUE(platform::ReadPng(shot, pixels, w, h, error)) << error;
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    // Nothing draws yet: the cleared back buffer is black on these paths.
+    // The corners are black on these paths (the scene's box lies in the middle).
     EXPECT_EQ(pixels[0], 0u);
     EXPECT_EQ(pixels[640 * 480 - 1], 0u);
     EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));

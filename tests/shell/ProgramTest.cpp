@@ -23,7 +23,7 @@ std::vector<std::string> HeadlessRun(const TempDir& dir, int frames) {
 
 TEST(Program, RunsFramesAndReportsItsVersionFirst) {
   TempDir dir;
-  testsupport::MakeGameFolder(dir.path());
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
   auto r = RunTarvik(HeadlessRun(dir, 120));
   ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -52,7 +52,7 @@ TEST(Program, BadSystemIniShowsTheMessageAndUsesDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    testsupport::MakeGameFolder(dir.path());
+    testsupport::CopyDefaultGame(dir.path());
     if (std::string(c.name) != "missing") WriteFile(dir / "System.ini", c.bytes);
     auto r = RunTarvik(HeadlessRun(dir, 3));
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -63,7 +63,7 @@ TEST(Program, BadSystemIniShowsTheMessageAndUsesDefaults) {
 
 TEST(Program, InvalidScreenModeEndsTheStart) {
   TempDir dir;
-  testsupport::MakeGameFolder(dir.path());
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nBpp=16\nExit\n");
   auto r = RunTarvik(HeadlessRun(dir, 3));
   EXPECT_EQ(r.exitCode, 0);
@@ -74,7 +74,7 @@ TEST(Program, InvalidScreenModeEndsTheStart) {
 
 TEST(Program, SecondInstanceHeadlessAnswersNoAndExits) {
   TempDir dir;
-  testsupport::MakeGameFolder(dir.path());
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
   // The first instance runs paced for a while; the second starts meanwhile.
   std::thread first([&] {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "render/Palette.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "support/TestSupport.hpp"
@@ -33,7 +34,9 @@ class SceneSwitching : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(InitReport((dir_ / "Report_Game.txt").string()));
     Scenes() = SceneManager{};
-    Scenes().fadeSteps = 2;
+    Scenes().fadeSteps = 90;  // fades of two steps
+    FadeInPhase() = 0;
+    FadeOutPhase() = 90;
     Scenes().factory = [](int index) { return std::make_unique<TestScene>(index, (index + 1) % kSceneCount); };
     gDestroyed = 0;
   }

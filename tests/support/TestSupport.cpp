@@ -48,6 +48,17 @@ std::vector<std::string> ReadLines(const std::filesystem::path& p) {
   return lines;
 }
 
+void CopyDefaultGame(const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(EnvPath("TARVIK_DEFAULT_GAME"))) {
+    if (entry.path().filename() == "System.ini") continue;
+    fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  // As after a first start: the project copied to data/, so no question is asked.
+  fs::copy(to / "default", to / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
 std::string EnvPath(const char* name) {
   if (const char* v = std::getenv(name); v && *v) return v;
   const std::string n = name;
@@ -100,16 +111,6 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   close(pipefd[0]);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
-}
-
-void MakeGameFolder(const std::filesystem::path& dir) {
-  namespace fs = std::filesystem;
-  fs::path game = EnvPath("TARVIK_DEFAULT_GAME");
-  fs::create_directories(dir);
-  const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-  for (const auto& entry : fs::directory_iterator(game))
-    if (entry.is_directory()) fs::copy(entry.path(), dir / entry.path().filename(), options);
-  fs::copy(game / "default", dir / "data", options);
 }
 
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds) {

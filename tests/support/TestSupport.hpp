@@ -28,16 +28,15 @@ struct RunResult {
   std::string out;  // stdout and stderr together
 };
 
-// Fills dir with the folders of the built default game (pictures, sounds,
-// default/) and data/ copied from default/, as after a first start, so no
-// question is asked. System.ini is left to the test.
-void MakeGameFolder(const std::filesystem::path& dir);
-
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
 // timeoutSeconds.
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Copies the built default game (its pictures and data) into `to`, leaving
+// out its System.ini, which each test writes itself, and copies its default/
+// to data/ as a first start does.
+void CopyDefaultGame(const std::filesystem::path& to);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
 // TARVIK_DEFAULT_GAME (an environment variable of the same name wins).
 std::string EnvPath(const char* name);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <vector>
 
 namespace {
 // iconv descriptors are not thread-safe; one pair per thread.
@@ -56,4 +57,60 @@ std::string SjisToUtf8(const std::string& sjis) {
 std::string Utf8ToSjis(const std::string& utf8) {
   thread_local Converter c("CP932", "UTF-8");
   return Convert(c, utf8, "?", SkipUtf8Char);
+}
+
+namespace {
+// Unicode of every double-byte code (lead 0x81..0xFC, trail 0x40..0xFC),
+// built once through iconv; 0 where code page 932 defines no character.
+class DoubleByteTable {
+ public:
+  DoubleByteTable() : codes_(kLeads * kTrails, 0) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!IsSjisTrail(static_cast<unsigned char>(trail))) continue;
+        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        char32_t out = 0;
+        char* src = in;
+        char* dst = reinterpret_cast<char*>(&out);
+        size_t srcLeft = 2, dstLeft = sizeof out;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == 0)
+          codes_[(lead - 0x81) * kTrails + (trail - 0x40)] = out;
+      }
+    }
+    iconv_close(cd);
+  }
+  char32_t Get(unsigned char lead, unsigned char trail) const {
+    return codes_[(lead - 0x81) * kTrails + (trail - 0x40)];
+  }
+
+ private:
+  static constexpr int kLeads = 0xFC - 0x81 + 1;
+  static constexpr int kTrails = 0xFC - 0x40 + 1;
+  std::vector<char32_t> codes_;
+};
+
+const DoubleByteTable& DoubleBytes() {
+  static const DoubleByteTable table;  // thread-safe initialisation
+  return table;
+}
+}  // namespace
+
+SjisChar DecodeSjisChar(const char* p, std::size_t left) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  auto c = static_cast<unsigned char>(p[0]);
+  if (c < 0x80) return {c, 1, true};
+  if (c >= 0xA1 && c <= 0xDF) return {static_cast<char32_t>(0xFF61 + (c - 0xA1)), 1, true};
+  if (IsSjisLead(c) && left >= 2 && IsSjisTrail(static_cast<unsigned char>(p[1]))) {
+    char32_t code = DoubleBytes().Get(c, static_cast<unsigned char>(p[1]));
+    // Valid bytes without a character (unassigned rows, the user area)
+    // still form one two-byte character.
+    if (code == 0 || (code >= 0xE000 && code <= 0xF8FF)) return {kReplacement, 2, false};
+    return {code, 2, true};
+  }
+  // 0x80, 0xA0, 0xFD..0xFF and lead bytes without a trail byte.
+  return {kReplacement, 1, false};
 }

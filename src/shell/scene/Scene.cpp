@@ -4,6 +4,9 @@
 
 #include "input/FrameInput.hpp"
 #include "render/Display.hpp"
+#include "render/FontSet.hpp"
+#include "render/Palette.hpp"
+#include "shell/core/Text.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 
@@ -23,21 +26,24 @@ int cScene::Frame() {
   return routines[state](*this);
 }
 
-bool cScene::FadeIn() { return ++fadeStep_ >= Scenes().fadeSteps; }
+// Fades from and to black over the whole palette, one step per frame.
+bool cScene::FadeIn() {
+  return (DDFadeIn(DisplayPalette().data(), 0, 255, 0, 0, 0, Scenes().fadeSteps, LogicalPalette().data(), false) &
+          1) != 0;
+}
 
-bool cScene::FadeOut() { return ++fadeStep_ >= Scenes().fadeSteps; }
+bool cScene::FadeOut() {
+  return (DDFadeOut(DisplayPalette().data(), 0, 255, 0, 0, 0, Scenes().fadeSteps, LogicalPalette().data(), false) &
+          1) != 0;
+}
 
 int cScene::RunFadeIn() {
-  if (FadeIn()) {
-    fadeStep_ = 0;
-    state = 1;
-  }
+  if (FadeIn()) state = 1;
   return 1;
 }
 
 int cScene::RunFadeOut() {
   if (!FadeOut()) return 1;
-  fadeStep_ = 0;
   DDClearBackBuffer();
   SceneManager& sm = Scenes();
   sm.prevScene = index_;
@@ -46,6 +52,29 @@ int cScene::RunFadeOut() {
 }
 
 cIdleScene::cIdleScene(int index) : cScene(index) {
-  routines = {[](cScene& s) { return static_cast<cIdleScene&>(s).RunFadeIn(); },
-              [](cScene&) { return 1; }};
+  routines = {[](cScene& s) {
+                auto& idle = static_cast<cIdleScene&>(s);
+                idle.Draw();
+                return idle.RunFadeIn();
+              },
+              [](cScene& s) {
+                static_cast<cIdleScene&>(s).Draw();
+                return 1;
+              }};
+}
+
+void cIdleScene::Draw() {
+  static const char* const kNames[] = {"タイトル", "ワールドマップ", "マップメニュー", "チャレンジ", "ステージ", "オプション"};
+  int index = Index();
+  std::string name = index >= 0 && index < 6 ? kNames[index] : "";
+  DDSURFACEDATA* back = &Display().BackBuffer;
+  DDClearBackBuffer();
+  AnimateColours();
+  Font& font = MenuFont();
+  // The second line shows the icon strip: its lower-case letters are icons.
+  std::string text = Utf8ToSjis("シーン" + std::to_string(index) + "：" + name + "（準備中）\nEsc = quit  icons: abcxyz");
+  bool icons = font.m_bIcon;
+  font.m_bIcon = true;
+  font.DrawWindow(back, 10000, 10000, 0, 0, text, 8);
+  font.m_bIcon = icons;
 }

@@ -37,8 +37,6 @@ class cScene {
   // buffer and hand over to nextScene.
   int RunFadeOut();
 
-  int fadeStep_ = 0;
-
  private:
   int index_;
 };
@@ -48,4 +46,8 @@ class cScene {
 class cIdleScene : public cScene {
  public:
   explicit cIdleScene(int index);
+
+ private:
+  // A box that names the scene, in the menu font.
+  void Draw();
 };
