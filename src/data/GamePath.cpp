@@ -95,8 +95,12 @@ std::optional<std::string> GamePathForWrite(const std::string& gamePath) {
     }
     path = Join(path, *real);
   }
-  // The folder that receives the file will list it from now on.
-  gListings.erase(fs::path(path).parent_path().string());
+  // The folders on the way may gain entries (the file, or folders made for
+  // it), so they are listed again on their next use.
+  for (fs::path dir = fs::path(path).parent_path();; dir = dir.parent_path()) {
+    gListings.erase(dir.string());
+    if (dir.empty()) break;
+  }
   return path.empty() ? std::string(".") : path;
 }
 

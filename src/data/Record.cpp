@@ -1,11 +1,14 @@
 #include "data/Record.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "data/GamePath.hpp"
 #include "shell/core/Checked.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
@@ -17,11 +20,17 @@ int stripCR = 0;
 RecordReader::RecordReader(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {}
 
-void RecordReader::Fail(const std::string& what) {
+void RecordReader::Fail(const std::string& what) { FailAt(what, pos_); }
+
+void RecordReader::FailAt(const std::string& what, std::size_t at) {
   if (failed_) return;
   failed_ = true;
   error_ = what;
-  errorOffset_ = pos_;
+  errorOffset_ = at;
+}
+
+void RecordReader::AddContext(const std::string& where) {
+  if (failed_) error_ = where + ": " + error_;
 }
 
 bool RecordReader::ReadFailed(std::size_t n) {
@@ -31,19 +40,21 @@ bool RecordReader::ReadFailed(std::size_t n) {
 }
 
 bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
+  const std::size_t at = pos_;
   if (!ReadInt32(k)) return false;
   if (k < 0) {
-    Fail("negative count " + std::to_string(k));
+    FailAt("negative count " + std::to_string(k), at);
     return false;
   }
   if (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes) {
-    Fail("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left");
+    FailAt("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left", at);
     return false;
   }
   return true;
 }
 
 bool RecordReader::Skip(std::size_t n) {
+  if (failed_) return false;
   if (n > Remaining()) {
     Fail("file ends early");
     return false;
@@ -57,52 +68,112 @@ void cRecord::ClearFields() {
   strings_.clear();
 }
 
-void cRecord::AddString(std::string& text) { strings_.push_back({this, &text}); }
+void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind, const char* name) {
+  // Records register a handful of blocks: one allocation instead of several.
+  if (fields_.capacity() == 0) fields_.reserve(8);
+  fields_.push_back({this, data, count, size, kind, name});
+}
+
+void cRecord::AddString(std::string& text, const char* name) { strings_.push_back({this, &text, name}); }
+
+bool ReadText(RecordReader& in, std::string& text) {
+  const std::size_t at = in.Offset();
+  std::int32_t len = 0;
+  if (!in.ReadInt32(len)) return false;
+  if (len <= 0) {
+    in.FailAt("text length " + std::to_string(len), at);
+    return false;
+  }
+  if (len == 1) {
+    text.clear();
+    return true;
+  }
+  if (static_cast<std::size_t>(len) > in.Remaining()) {
+    in.FailAt("text of " + std::to_string(len) + " bytes runs past the end", at);
+    return false;
+  }
+  std::string buf(static_cast<std::size_t>(len), '\0');
+  in.Read(buf.data(), buf.size());
+  text.assign(buf.c_str());
+  return true;
+}
+
+void WriteText(RecordWriter& out, const std::string& text) {
+  // A text is stored up to its first NUL.
+  std::size_t len = std::strlen(text.c_str());
+  out.WriteInt32(static_cast<std::int32_t>(len + 1));
+  if (len) {
+    out.Write(text.data(), len);
+    out.Write("", 1);
+  }
+}
+
+bool ReadCountedTexts(RecordReader& in, std::vector<std::string>& texts) {
+  std::int32_t k = 0;
+  if (!in.ReadCount(k, 4)) return false;
+  texts.assign(static_cast<std::size_t>(k), std::string());
+  for (auto& t : texts) {
+    if (!ReadText(in, t)) return false;
+    if (stripCR) t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+  }
+  return true;
+}
+
+void WriteCountedTexts(RecordWriter& out, const std::vector<std::string>& texts) {
+  out.WriteInt32(static_cast<std::int32_t>(texts.size()));
+  for (const auto& t : texts) WriteText(out, t);
+}
 
 void cRecord::RemoveCR() {
   for (auto& s : strings_) s.text->erase(std::remove(s.text->begin(), s.text->end(), '\r'), s.text->end());
 }
 
+namespace {
+// A block or text index beyond what the record registers: the bounds-testing
+// accessor's report (with the element sizes of the stored layout: 16-byte block
+// descriptors, 8-byte text references, so the line reads the same everywhere),
+// which closes the game after this frame, a line naming the file and byte, and
+// element 0 to read into. Null when there is no element 0.
+template <class T>
+T* RegisteredOrFirst(std::vector<T>& v, std::int32_t i, int elementSize, const RecordReader& in, const char* what) {
+  if (static_cast<std::size_t>(i) < v.size()) return &v[static_cast<std::size_t>(i)];
+  ReportBadIndex('V', i, static_cast<long long>(v.size()), elementSize);
+  LogReport("%s: %s %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), what, i, v.size(), in.Offset());
+  return v.empty() ? nullptr : &v[0];
+}
+}  // namespace
+
 bool cRecord::ReadRecord(RecordReader& in) {
   RegisterFields(fileVersion);
+  std::size_t at = in.Offset();
   std::int32_t n = 0;
   if (!in.ReadInt32(n)) return false;
   if (n < 0) {
-    in.Fail("negative field block count");
+    in.FailAt("negative field block count " + std::to_string(n), at);
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
-    // A count beyond the registered blocks is reported and read into block 0,
-    // which closes the game after this frame.
-    FieldDesc& f = At(fields_, i);
-    if (!in.Read(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count))) return false;
+    FieldDesc* f = RegisteredOrFirst(fields_, i, 16, in, "block");
+    if (!f) {
+      in.Fail("field block count " + std::to_string(n) + " for a record without blocks");
+      return false;
+    }
+    if (!in.Read(f->data, static_cast<std::size_t>(f->size) * static_cast<std::size_t>(f->count))) return false;
   }
+  at = in.Offset();
   std::int32_t m = 0;
   if (!in.ReadInt32(m)) return false;
   if (m < 0) {
-    in.Fail("negative text count");
+    in.FailAt("negative text count " + std::to_string(m), at);
     return false;
   }
-  std::string buf;
   for (std::int32_t a = 0; a < m; ++a) {
-    std::int32_t len = 0;
-    if (!in.ReadInt32(len)) return false;
-    if (len <= 0) {
-      in.Fail("text length " + std::to_string(len));
+    StringRef* s = RegisteredOrFirst(strings_, a, 8, in, "text");
+    if (!s) {
+      in.Fail("text count " + std::to_string(m) + " for a record without texts");
       return false;
     }
-    StringRef& s = At(strings_, a);
-    if (len == 1) {
-      s.text->clear();
-      continue;
-    }
-    if (static_cast<std::size_t>(len) > in.Remaining()) {
-      in.Fail("text of " + std::to_string(len) + " bytes runs past the end");
-      return false;
-    }
-    buf.resize(static_cast<std::size_t>(len));
-    in.Read(buf.data(), buf.size());
-    s.text->assign(buf.c_str());
+    if (!ReadText(in, *s->text)) return false;
   }
   if (stripCR) RemoveCR();
   if (fileVersion != kDataVersion) RegisterFields(kDataVersion);
@@ -114,36 +185,28 @@ void cRecord::WriteRecord(RecordWriter& out) {
   out.WriteInt32(static_cast<std::int32_t>(fields_.size()));
   for (auto& f : fields_) out.Write(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count));
   out.WriteInt32(static_cast<std::int32_t>(strings_.size()));
-  for (auto& s : strings_) {
-    // A text is stored up to its first NUL.
-    std::size_t len = std::strlen(s.text->c_str());
-    out.WriteInt32(static_cast<std::int32_t>(len + 1));
-    if (len) {
-      out.Write(s.text->data(), len);
-      out.Write("", 1);
-    }
-  }
+  for (auto& s : strings_) WriteText(out, *s.text);
 }
 
-std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
-  std::string name = nameIn.empty() ? "err" : nameIn;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return nullptr;
-  std::string bytes;
-  // One read of the known size (stages run to tens of megabytes); a stream
-  // without a size is read to its end.
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-  } else {
-    in.clear();
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+bool ReadWholeFile(const std::string& diskPath, std::string& bytes) {
+  std::FILE* f = std::fopen(diskPath.c_str(), "rb");
+  if (!f) return false;
+  bytes.clear();
+  // Stages run to tens of megabytes: size the text once when the size is known.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    std::fseek(f, 0, SEEK_SET);
   }
-  if (in.bad()) return nullptr;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name) {
   auto reader = std::make_unique<RecordReader>(std::move(bytes), name);
   std::int32_t version = 0;
   if (!reader->ReadInt32(version)) return nullptr;
@@ -156,44 +219,71 @@ std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
   return reader;
 }
 
+std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
+  std::string name = nameIn.empty() ? "err" : nameIn;
+  if (name.size() > 259) return nullptr;
+  auto path = ResolveGamePath(name);
+  if (!path) return nullptr;
+  std::string bytes;
+  if (!ReadWholeFile(*path, bytes)) return nullptr;
+  return OpenRecordBytes(std::move(bytes), name);
+}
+
 RecordWriter OpenRecordFileWrite() {
   RecordWriter out;
   out.WriteInt32(kDataVersion);
   return out;
 }
 
-bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
-  std::string tmp = name + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) {
-      LogReport("cannot write %s", SjisToUtf8(name).c_str());
-      return false;
-    }
-    f.write(out.Bytes().data(), static_cast<std::streamsize>(out.Bytes().size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::remove(tmp.c_str());
-      LogReport("cannot write %s", SjisToUtf8(name).c_str());
-      return false;
-    }
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) {
+    LogReport("cannot write %s", path.c_str());
+    return false;
+  }
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  // The bytes reach the disk before the name points at them.
+  ok = ::fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) {
+    std::remove(tmp.c_str());
+    LogReport("cannot write %s", path.c_str());
+    return false;
   }
   std::error_code ec;
-  std::filesystem::rename(tmp, name, ec);
+  std::filesystem::rename(tmp, path, ec);
   if (ec) {
     std::remove(tmp.c_str());
-    LogReport("cannot write %s: %s", SjisToUtf8(name).c_str(), ec.message().c_str());
+    LogReport("cannot write %s: %s", path.c_str(), ec.message().c_str());
     return false;
   }
   return true;
+}
+
+bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
+  auto path = GamePathForWrite(name);
+  if (!path) {
+    LogReport("cannot write %s", SjisToUtf8(name).c_str());
+    return false;
+  }
+  // A player folder removed while the game runs is made again.
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(*path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return WriteFileReplacing(*path, out.Bytes());
+}
+
+void ReportReadError(const RecordReader& in) {
+  LogReport("%s: %s at byte %zu", SjisToUtf8(in.Name()).c_str(), in.Error().c_str(), in.ErrorOffset());
 }
 
 bool LoadRecordFile(cRecord& record, const std::string& name) {
   auto in = OpenRecordFileRead(name);
   if (!in) return false;
   if (!record.ReadRecord(*in)) {
-    LogReport("%s: %s at byte %zu", SjisToUtf8(in->Name()).c_str(), in->Error().c_str(), in->ErrorOffset());
+    ReportReadError(*in);
     return false;
   }
   return true;

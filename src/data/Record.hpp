@@ -22,16 +22,23 @@ extern int stripCR;
 
 class cRecord;
 
+// How the bytes of a field block are to be read by tools that show them; the
+// file itself only holds the bytes.
+enum class FieldKind : std::uint8_t { Signed, Unsigned, Float };
+
 struct FieldDesc {
   cRecord* owner;
   void* data;
   std::int32_t count;
   std::uint8_t size;
+  FieldKind kind = FieldKind::Signed;
+  const char* name = nullptr;  // for the data tool; null for unnamed blocks
 };
 
 struct StringRef {
   cRecord* owner;
   std::string* text;
+  const char* name = nullptr;
 };
 
 // The bytes of a file being read, with a position. Every read is checked
@@ -69,6 +76,10 @@ class RecordReader {
 
   // The first failure wins; later ones are ignored.
   void Fail(const std::string& what);
+  // The same for a bad value that starts at byte `at`.
+  void FailAt(const std::string& what, std::size_t at);
+  // Prefixes the failure with where it happened ("record 3"), from the inside out.
+  void AddContext(const std::string& where);
   bool Failed() const { return failed_; }
   const std::string& Error() const { return error_; }
   std::size_t ErrorOffset() const { return errorOffset_; }
@@ -118,17 +129,21 @@ class cRecord {
 
  protected:
   void ClearFields();
-  void AddField(void* data, std::int32_t count, std::uint8_t size) { fields_.push_back({this, data, count, size}); }
+  void AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind = FieldKind::Signed,
+                const char* name = nullptr);
+  // One value as one block, or a fixed array (n x type) as one block.
   template <class T>
-  void AddField(T& value) {
+  void AddField(T& value, const char* name = nullptr) {
     static_assert(std::is_trivially_copyable_v<T>);
-    AddField(&value, 1, static_cast<std::uint8_t>(sizeof(T)));
+    if constexpr (std::is_array_v<T>) {
+      using E = std::remove_all_extents_t<T>;
+      AddField(&value, static_cast<std::int32_t>(sizeof(T) / sizeof(E)), static_cast<std::uint8_t>(sizeof(E)),
+               KindOf<E>(), name);
+    } else {
+      AddField(&value, 1, static_cast<std::uint8_t>(sizeof(T)), KindOf<T>(), name);
+    }
   }
-  template <class T, std::size_t N>
-  void AddField(T (&values)[N]) {
-    AddField(values, static_cast<std::int32_t>(N), static_cast<std::uint8_t>(sizeof(T)));
-  }
-  void AddString(std::string& text);
+  void AddString(std::string& text, const char* name = nullptr);
   // Sizes both lists in one step before a record that registers many fields
   // is registered for the first time (stages hold hundreds of thousands).
   void ReserveFields(std::size_t fields, std::size_t strings) {
@@ -139,6 +154,14 @@ class cRecord {
   void ReleaseFields() {
     std::vector<FieldDesc>().swap(fields_);
     std::vector<StringRef>().swap(strings_);
+  }
+
+ private:
+  template <class E>
+  static constexpr FieldKind KindOf() {
+    if constexpr (std::is_floating_point_v<E>) return FieldKind::Float;
+    else if constexpr (std::is_unsigned_v<E>) return FieldKind::Unsigned;
+    else return FieldKind::Signed;
   }
 
  private:
@@ -165,6 +188,16 @@ void WriteCountedArray(RecordWriter& out, const std::vector<T>& v) {
 // The smallest record body: N and M.
 constexpr std::size_t kMinRecordBytes = 8;
 
+// One text as a record stores it: int32 L = length + 1, then (L > 1) the
+// characters and a NUL. Reading keeps the characters up to the first NUL and
+// refuses L <= 0 or an L that runs past the end of the file.
+bool ReadText(RecordReader& in, std::string& text);
+void WriteText(RecordWriter& out, const std::string& text);
+
+// Counted text lists: int32 K, then K texts.
+bool ReadCountedTexts(RecordReader& in, std::vector<std::string>& texts);
+void WriteCountedTexts(RecordWriter& out, const std::vector<std::string>& texts);
+
 // Counted lists of records: int32 K, then each element's body. New elements
 // are copies of a prototype made for the current version.
 template <class R>
@@ -173,9 +206,18 @@ bool ReadCountedList(RecordReader& in, std::vector<R>& list) {
   if (!in.ReadCount(k, kMinRecordBytes)) return false;
   R prototype;
   prototype.RegisterFields(kDataVersion);
-  list.resize(static_cast<std::size_t>(k), prototype);
-  for (auto& r : list)
-    if (!r.ReadRecord(in)) return false;
+  // The count is known to fit in the rest of the file, so reserving for it
+  // costs memory in proportion to the file, never to a damaged number.
+  const auto n = static_cast<std::size_t>(k);
+  if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
+  list.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i == list.size()) list.push_back(prototype);
+    if (!list[i].ReadRecord(in)) {
+      in.AddContext("record " + std::to_string(i));
+      return false;
+    }
+  }
   return true;
 }
 
@@ -185,18 +227,32 @@ void WriteCountedList(RecordWriter& out, std::vector<R>& list) {
   for (auto& r : list) r.WriteRecord(out);
 }
 
-// Reads the whole file and its version header. Empty or missing names become
-// "err". Null when the file cannot be read or is newer than this program (then
-// newerFileFlag is 1).
+// Reads the whole file and its version header. name is a game path
+// ("data\\System.dat", Shift_JIS), found through ResolveGamePath; empty names
+// become "err". Null when the file cannot be read or is newer than this program
+// (then newerFileFlag is 1).
 std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& name);
+// Reads a file on disk (not a game path) whole. False when it cannot be read.
+bool ReadWholeFile(const std::string& diskPath, std::string& bytes);
+// The same over bytes already in memory (tools, tests); name is for messages.
+std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name);
 // Writes bytes that start with the version header to a temporary file beside
-// name and renames it over name, so a failed write never leaves half a file.
+// the game path name and renames it over the file, so a failed write never
+// leaves half a file. A failure is logged.
 bool CommitRecordFile(const std::string& name, const RecordWriter& out);
+// The same for a path on disk (not a game path).
+bool WriteFileReplacing(const std::string& diskPath, const std::string& bytes);
 // A writer that already holds the version header.
 RecordWriter OpenRecordFileWrite();
 
+// Reads one record file. A damaged body (cut short, a bad count or text length)
+// fails the load with a report line naming the file, the problem and its byte
+// offset; the record may then hold part of the file, so callers that must keep
+// their old values read into a scratch copy.
 bool LoadRecordFile(cRecord& record, const std::string& name);
 bool SaveRecordFile(cRecord& record, const std::string& name);
+// The report line for a reader that failed: file, problem, byte offset.
+void ReportReadError(const RecordReader& in);
 
 // The two load-failure messages (newer version, or unreadable), to the report,
 // the error channel and an error box. name is Shift_JIS.

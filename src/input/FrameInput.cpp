@@ -61,10 +61,7 @@ void StartInputRecording() { State().recorder = std::make_unique<InputRecorder>(
 bool WriteInputRecording(const std::string& path) {
   const auto& recorder = State().recorder;
   if (!recorder) return false;
-  RecordWriter out;
-  std::string text = recorder->Text();
-  out.Write(text.data(), text.size());
-  return CommitRecordFile(path, out);
+  return WriteFileReplacing(path, recorder->Text());
 }
 
 void PollFramePad() {

@@ -10,6 +10,10 @@
 #include "audio/Bgm.hpp"
 #include "audio/MusicRequest.hpp"
 #include "audio/Sound.hpp"
+#include "data/Database.hpp"
+#include "data/PlayerFiles.hpp"
+#include "data/ProjectPaths.hpp"
+#include "data/SystemData.hpp"
 #include "input/FrameInput.hpp"
 #include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
@@ -74,10 +78,28 @@ bool AcquireSingleInstance() {
 
 void DestroyWindow();
 
-// The player's sound options until the options file is read: music on, sound
-// volume 7.
-constexpr int kMusicOn = 1;
-constexpr int kSoundVolume = 7;
+void SaveWindowPlacement() {
+  if (!gWindow || !Run().windowed || !Run().gameStarted || gWindow->IsMinimized()) return;
+  platform::WindowRect r = gWindow->Rect();
+  WindowData data;
+  data.nLeft = r.x;
+  data.nTop = r.y;
+  data.nWidth = r.w;
+  data.nHeight = r.h;
+  data.bMaximized = gWindow->IsMaximized() ? 1 : 0;
+  SaveRecordFile(data, paths::kWindow);
+}
+
+// Windowed: the stored placement, if any. Returns whether to show maximised.
+bool RestoreWindowPlacement(bool withSize) {
+  WindowData data;
+  if (!gWindow || !LoadPlayerFile(data, paths::kWindow)) return false;
+  // The screen size is not known here; only edges left of or above the screen
+  // are pulled back.
+  data.Clamp(1 << 30, 1 << 30);
+  gWindow->Place({data.nLeft, data.nTop, data.nWidth, data.nHeight}, withSize);
+  return data.bMaximized != 0;
+}
 
 LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
   RunState& run = Run();
@@ -92,6 +114,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
     case platform::WM_CLOSE: {
       SetExitReason("close");
       CloseActions actions;
+      actions.saveWindowPlacement = SaveWindowPlacement;
       actions.destroyWindow = DestroyWindow;
       actions.stopMusic = BGM_Stop;
       HandleClose(Threads(), actions);
@@ -157,20 +180,49 @@ bool AppInit(const CommandLine& cmd) {
   SceneManager& sm = Scenes();
   FrameLoop& frames = Frames();
 
+  fileVersion = kDataVersion;
+  stripCR = 1;
+  newerFileFlag = 0;
+
+  // Project folders: data from default on the first start, then the working folders.
+  if (!CreateDefaultData()) {
+    LogError("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    return false;
+  }
+  CreateWorkingFolders();
+
   // Frame timer.
   frames.frameWait.Reset();
   frames.schedule.Reset();
 
+  if (!LoadDatabase(Database())) {
+    LogError("データベースの読み込みに失敗…");
+    return false;
+  }
+  BuildDatabaseTables(Database(), Tables());
+
+  SystemData& sys = System();
+  if (!LoadRecordFile(sys, paths::kSystem)) {
+    LogError("%s の読み込みに失敗…", paths::kSystem);
+    return false;
+  }
+  SetProgressLimits(std::nullopt, sys.nChallengeStages);
+
   // System.ini, with the key list of the project.
-  std::vector<IniKeyDef> keys = DefaultIniKeyDefs();
+  std::vector<IniKeyDef> keys = sys.IniKeys();
   SetIniDefaults(settings, keys);
   if (!ReadSystemIni("System.ini", settings, keys)) {
     LogError("System.ini の読み込みに失敗しました！");
     SetIniDefaults(settings, keys);
   }
 
-  // Drawing path: without a launcher the stored choice (Direct3D by default).
-  if (settings.Direct3D >= 2) settings.Direct3D = 1;
+  // Drawing path: with no launcher dialog on this platform, the stored choice
+  // (Direct3D when none is stored).
+  if (settings.Direct3D >= 2) {
+    BootData boot;
+    LoadPlayerFile(boot, paths::kBoot);
+    settings.Direct3D = boot.nDrawPath == 1 ? 1 : 0;
+  }
 
   if (!cmd.stage.empty()) settings.FreeStage = cmd.stage;
 
@@ -184,10 +236,10 @@ bool AppInit(const CommandLine& cmd) {
   in.windowMode = settings.WindowMode;
   in.bpp = settings.Bpp;
   in.vsync = settings.VSync;
+  in.paletteProject = sys.PaletteProject();
+  in.d3dFullScreenDepth = sys.nD3DDepth;
+  in.ddFullScreenDepth = sys.nDDDepth;
   in.desktopBpp = gWindow ? gWindow->DesktopBitsPerPixel() : 32;
-  // A new project: a palette project that prefers 8 bits in full screen.
-  in.paletteProject = true;
-  in.ddFullScreenDepth = 2;
   DisplayMode mode = DecideDisplayMode(in);
   if (!mode.ok) {
     ErrorBox("%s", mode.message);
@@ -202,6 +254,7 @@ bool AppInit(const CommandLine& cmd) {
   frames.schedule.Reset();
 
   if (gWindow) {
+    gWindow->SetTitle(SjisToUtf8(sys.title));
     gWindow->SetResizable(mode.windowed);
     gWindow->SetVSync(mode.vsync != 0);
     gWindow->SetFullscreen(!mode.windowed);
@@ -224,12 +277,15 @@ bool AppInit(const CommandLine& cmd) {
         "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
         "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
 
-  if (gWindow) gWindow->Show(!mode.windowed);
+  // Windowed: the stored placement (and size on a resizable Direct3D window).
+  if (gWindow) {
+    bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
+    gWindow->Show(!mode.windowed || maximized);
+  }
   ReportDisplayInfo(false);
   LogEC("DDInit成功");
 
-  // The palette and the transparent colour. The project's colour kind and
-  // colour come from System.dat; until it is read, a new project's values apply.
+  // The palette and the project's transparent colour.
   if (run.bpp == 8 || in.paletteProject) {
     if (!DDLoadPaletteFromFile(LogicalPalette(), AppSurfaceInfo()[SD_PALETTE].szFileName, run.windowed)) {
       LogEC("DDLoadPaletteFromFile失敗");
@@ -237,7 +293,7 @@ bool AppInit(const CommandLine& cmd) {
     }
     DisplayPalette() = LogicalPalette();
   }
-  if (!DDSetProjectTransmit(in.paletteProject, 0, 0, 0)) {
+  if (!DDSetProjectTransmit(in.paletteProject, sys.transR, sys.transG, sys.transB)) {
     LogReportEC("DDSetTransmit失敗");
     return false;
   }
@@ -245,30 +301,36 @@ bool AppInit(const CommandLine& cmd) {
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
 
-  // Fonts, with a new project's face and font options until System.dat is read.
+  // Fonts: the project's face and menu font options.
   AppFontOptions fonts;
-  fonts.szFaceName = Utf8ToSjis("ＭＳ Ｐゴシック");
+  fonts.szFaceName = sys.FontFace();
+  fonts.bMenuIcons = sys.bMenuFontIcons != 0;
+  fonts.bMenuCentre = sys.bMenuFontCentre != 0;
   fonts.nD3DFontCache = settings.D3D_FontCache;
   fonts.nDDFontCache = settings.DD_FontCache;
   if (!CreateAppFonts(fonts)) return false;
   LogEC("3");
 
-  // The pads start afresh with the player's key assignment.
+  // The pads start afresh with the player's key assignment; then the player
+  // options (a missing or damaged file keeps the defaults).
   ResetPads();
   KeyConfig() = LoadKeyConfig();
+  LoadPlayerFile(Options(), paths::kOption);
 
-  // The colour set of the options (0 until Option.dat is read).
-  if (run.bpp == 8 && !run.direct3D && !DDSetColorSet(0)) return false;
+  // The colour set of the options.
+  if (run.bpp == 8 && !run.direct3D && !DDSetColorSet(Options().nColorSet)) return false;
   // Music, then the sound tables and the sound system.
-  if (kMusicOn) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
-  BuildSoundTables(BuiltInSystemSoundFiles(), {}, Sounds().Descs(), Sounds().Entries());
+  if (Options().bMusic) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
+  std::vector<std::string> projectSounds;
+  for (const SoundEntry& e : Database().sounds) projectSounds.push_back(e.file);
+  BuildSoundTables(BuiltInSystemSoundFiles(), projectSounds, Sounds().Descs(), Sounds().Entries());
   Audio().SetFile(cmd.audioOut);
   if (!DS_Init(22050, 8, 1)) {
     LogEC("DS_Init失敗！");
     return false;
   }
   LogEC("DSCreate");
-  DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(kSoundVolume));
+  DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(Options().nVolume));
   return true;
 }
 

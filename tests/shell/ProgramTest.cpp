@@ -63,6 +63,7 @@ TEST(Program, BadSystemIniShowsTheMessageAndUsesDefaults) {
 
 TEST(Program, InvalidScreenModeEndsTheStart) {
   TempDir dir;
+  testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nBpp=16\nExit\n");
   auto r = RunTarvik(HeadlessRun(dir, 3));
   EXPECT_EQ(r.exitCode, 0);

@@ -55,6 +55,8 @@ void CopyDefaultGame(const std::filesystem::path& to) {
     if (entry.path().filename() == "System.ini") continue;
     fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
+  // As after a first start: the project copied to data/, so no question is asked.
+  fs::copy(to / "default", to / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 std::string EnvPath(const char* name) {

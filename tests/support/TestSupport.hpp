@@ -34,7 +34,8 @@ RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 6
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Copies the built default game (its pictures and data) into `to`, leaving
-// out its System.ini, which each test writes itself.
+// out its System.ini, which each test writes itself, and copies its default/
+// to data/ as a first start does.
 void CopyDefaultGame(const std::filesystem::path& to);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
 // TARVIK_DEFAULT_GAME (an environment variable of the same name wins).

@@ -1,0 +1,161 @@
+#include "data/GameProgress.hpp"
+
+#include <algorithm>
+
+namespace {
+std::function<std::shared_ptr<cRecord>()>& HeroCharaFactory() {
+  static std::function<std::shared_ptr<cRecord>()> f;
+  return f;
+}
+}  // namespace
+
+void SetHeroCharaFactory(std::function<std::shared_ptr<cRecord>()> factory) {
+  HeroCharaFactory() = std::move(factory);
+}
+
+void HeroStock::RegisterFields(int) {
+  ClearFields();
+  static const char* const kNames[5] = {"value1", "value2", "value3", "value4", "value5"};
+  for (int i = 0; i < 5; ++i) AddField(nValue[i], kNames[i]);
+}
+
+bool HeroStock::ReadRecord(RecordReader& in) {
+  if (!cRecord::ReadRecord(in)) return false;
+  if (!HeroCharaFactory()) {
+    in.Fail("a kept hero needs the character records of the stage format");
+    return false;
+  }
+  chara = HeroCharaFactory()();
+  return chara->ReadRecord(in);
+}
+
+void HeroStock::WriteRecord(RecordWriter& out) {
+  cRecord::WriteRecord(out);
+  if (!chara && HeroCharaFactory()) chara = HeroCharaFactory()();
+  if (chara) chara->WriteRecord(out);
+}
+
+void StageRecord::RegisterFields(int v) {
+  ClearFields();
+  AddString(stageFile, "stageFile");
+  if (v > 758) {
+    AddString(startText, "startText");
+    AddField(nStart[0], "start1");
+    AddField(nStart[1], "start2");
+    AddField(nStart[2], "start3");
+  }
+  AddField(nBestScore, "bestScore");
+}
+
+void ChallengeRecord::RegisterFields(int) {
+  ClearFields();
+  AddField(bCleared, "cleared");
+  AddField(nBestScore, "bestScore");
+}
+
+GameProgress& Progress() {
+  static GameProgress p;
+  return p;
+}
+
+GameProgress::GameProgress()
+    : generalValues(kGeneralValueCount, 1),
+      switches(kSwitchCount, 0),
+      variables(kVariableCount, 0),
+      workVariables(kVariableCount, 0) {
+  switches[0] = 1;
+}
+
+void GameProgress::RegisterFields(int v) {
+  ClearFields();
+  AddField(nStageValue1, "stageValue1");
+  AddField(nMapX, "mapX");
+  AddField(nMapY, "mapY");
+  AddField(nStageValue2, "stageValue2");
+  AddField(nRunCounter, "runCounter");
+  AddString(stageFile, "stageFile");
+  if (v > 723) AddString(stageText2, "stageText2");
+  if (v > 757) {
+    AddField(nStart[0], "start1");
+    AddField(nStart[1], "start2");
+    AddField(nStart[2], "start3");
+  }
+  AddField(nStageNumber, "stageNumber");
+  AddField(nRunCount, "runCount");
+  AddField(lives, "lives");
+  AddField(nExtraLives, "extraLives");
+  AddField(nStageValue3, "stageValue3");
+  AddField(nStageValue4, "stageValue4");
+  AddField(nTotalScore, "totalScore");
+  AddField(nResult[0], "result1");
+  AddField(nResult[1], "result2");
+  if (v > 181) {
+    AddField(nResult[2], "result3");
+    AddField(nResult[3], "result4");
+  }
+  AddField(bChallengePlay, "challengePlay");
+  AddField(nStageMusic, "stageMusic");
+  if (v > 165) AddField(bStageMusicFlag, "stageMusicFlag");
+  if (v >= 190) {
+    if (v > 193) AddField(nFacing, "facing");
+    AddField(bReturnToMap, "returnToMap");
+    if (v > 190) {
+      AddField(nPrevMapX, "prevMapX");
+      AddField(nPrevMapY, "prevMapY");
+    }
+  }
+  AddField(nUnlockedChallenges, "unlockedChallenges");
+  AddField(saveSlot, "saveSlot");
+  if (v > 168) AddField(autoSaveOn, "autoSaveOn");
+  AddString(rankingName, "rankingName");
+  AddField(bRankingDisplay, "rankingDisplay");
+  AddField(nRankingGenre, "rankingGenre");
+  if (v >= 678) {
+    AddField(nContinue[0], "continue1");
+    AddField(nContinue[1], "continue2");
+    AddField(nContinue[2], "continue3");
+    if (v > 678) AddField(nContinue[3], "continue4");
+  }
+}
+
+bool GameProgress::ReadRecord(RecordReader& in) {
+  const int v = fileVersion;
+  if (!cRecord::ReadRecord(in) || !in.Read(&saveTime, sizeof saveTime)) return false;
+  if (v > 500 && !ReadCountedArray(in, generalValues)) return false;
+  if (!ReadCountedList(in, heroStock) || !ReadCountedList(in, stageRecords) || !ReadCountedList(in, challengeRecords) ||
+      !ReadCountedArray(in, switches) || !ReadCountedArray(in, variables))
+    return false;
+  if (v < 166) bStageMusicFlag = 1;
+  if (v < 169) autoSaveOn = 0;
+  if (v < 182) nResult[2] = nResult[3] = 0;
+  if (v < 190) bReturnToMap = 0;
+  if (v <= 190) nPrevMapX = nPrevMapY = 0;
+  if (v < 194) nFacing = 0;
+  if (v <= 500) generalValues.assign(kGeneralValueCount, 1);
+  if (v < 754) {
+    variables.resize(kOldVariableCount, 0);
+    workVariables.assign(kOldVariableCount, 0);
+  }
+  if (v < 804 && !switches.empty()) switches[0] = 1;
+  return true;
+}
+
+void GameProgress::WriteRecord(RecordWriter& out) {
+  cRecord::WriteRecord(out);
+  out.Write(&saveTime, sizeof saveTime);
+  WriteCountedArray(out, generalValues);
+  WriteCountedList(out, heroStock);
+  WriteCountedList(out, stageRecords);
+  WriteCountedList(out, challengeRecords);
+  WriteCountedArray(out, switches);
+  WriteCountedArray(out, variables);
+}
+
+void GameProgress::Normalise(const MapBounds* map, int challengeStageCount) {
+  if (map) {
+    if (nMapX >= map->width) nMapX = map->startX;
+    if (nMapY >= map->height) nMapY = map->startY;
+  }
+  challengeRecords.resize(static_cast<std::size_t>(std::max(0, challengeStageCount)));
+  nUnlockedChallenges = std::min(nUnlockedChallenges, challengeStageCount);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// GameProgress: the state of the current play (score, lives, world-map
+// position, switches, game variables, challenge records), stored in the story
+// slots and in the challenge progress file.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Record.hpp"
+
+// A hero kept between stages: five ints, then one character record of the
+// stage format. The stage library supplies that record kind through
+// SetHeroCharaFactory; without it a save holding kept heroes cannot be read.
+struct HeroStock : cRecord {
+  int nValue[5] = {0, 0, 0, 0, 0};
+  std::shared_ptr<cRecord> chara;
+  void RegisterFields(int version) override;
+  bool ReadRecord(RecordReader& in) override;
+  void WriteRecord(RecordWriter& out) override;
+};
+void SetHeroCharaFactory(std::function<std::shared_ptr<cRecord>()> factory);
+
+struct StageRecord : cRecord {
+  std::string stageFile;
+  std::string startText;
+  int nStart[3] = {0, 0, 0};
+  int nBestScore = 0;
+  void RegisterFields(int version) override;
+};
+
+struct ChallengeRecord : cRecord {
+  int bCleared = 0;
+  int nBestScore = 0;
+  void RegisterFields(int version) override;
+};
+
+// The local time of a save: year, month, day of week, day, hour, minute,
+// second, millisecond.
+struct SaveTime {
+  std::uint16_t wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0, wHour = 0, wMinute = 0, wSecond = 0,
+                wMilliseconds = 0;
+};
+static_assert(sizeof(SaveTime) == 16);
+
+// What normalisation needs from the world map: its size in cells and its start.
+struct MapBounds {
+  int width = 0, height = 0;
+  int startX = 0, startY = 0;
+};
+
+constexpr int kGeneralValueCount = 25;
+constexpr int kSwitchCount = 1000;
+constexpr int kVariableCount = 1001;
+// Files before version 754 are read with exactly this many variables.
+constexpr int kOldVariableCount = 1000;
+
+struct GameProgress : cRecord {
+  int nStageValue1 = 0;
+  int nMapX = 0, nMapY = 0;
+  int nStageValue2 = 0;
+  int nRunCounter = 0;
+  std::string stageFile;
+  std::string stageText2;
+  int nStart[3] = {0, 0, 0};
+  int nStageNumber = 0, nRunCount = 0, lives = 0, nExtraLives = 0, nStageValue3 = 0, nStageValue4 = 0;
+  int nTotalScore = 0;
+  int nResult[4] = {0, 0, 0, 0};
+  int bChallengePlay = 0;
+  int nStageMusic = 0;
+  int bStageMusicFlag = 1;
+  int nFacing = 0;  // 0 down, 1 up, 2 left, 3 right
+  int bReturnToMap = 0;
+  int nPrevMapX = 0, nPrevMapY = 0;
+  int nUnlockedChallenges = 0;
+  int saveSlot = -1;
+  int autoSaveOn = 0;
+  std::string rankingName;
+  int bRankingDisplay = 0, nRankingGenre = 0;
+  int nContinue[4] = {0, 0, 0, 0};
+
+  SaveTime saveTime;
+  std::vector<int> generalValues;
+  std::vector<HeroStock> heroStock;
+  std::vector<StageRecord> stageRecords;
+  std::vector<ChallengeRecord> challengeRecords;
+  std::vector<int> switches;
+  std::vector<int> variables;
+  // The copy of the variables that a stage changes; not stored.
+  std::vector<int> workVariables;
+
+  GameProgress();
+  void RegisterFields(int version) override;
+  bool ReadRecord(RecordReader& in) override;
+  void WriteRecord(RecordWriter& out) override;
+
+  // Keeps the position on the map and the challenge records within the
+  // project: run after every read and before every write.
+  void Normalise(const MapBounds* map, int challengeStageCount);
+};
+
+// The play in progress.
+GameProgress& Progress();

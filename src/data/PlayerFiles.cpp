@@ -1,0 +1,122 @@
+#include "data/PlayerFiles.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "data/ProjectPaths.hpp"
+#include "shell/core/Log.hpp"
+
+OptionData::OptionData() : rankingName("aaa") {}
+
+void OptionData::RegisterFields(int) {
+  ClearFields();
+  AddField(nColorSet, "colorSet");
+  AddField(bMusic, "music");
+  AddField(nVolume, "volume");
+  AddField(nRankingMode, "rankingMode");
+  AddString(rankingName, "rankingName");
+}
+
+void BootData::RegisterFields(int) {
+  ClearFields();
+  AddField(nDrawPath, "drawPath");
+  AddField(bNoLauncher, "noLauncher");
+}
+
+void WindowData::RegisterFields(int) {
+  ClearFields();
+  AddField(nLeft, "left");
+  AddField(nTop, "top");
+  AddField(nWidth, "width");
+  AddField(nHeight, "height");
+  AddField(bMaximized, "maximized");
+}
+
+void WindowData::Clamp(int screenWidth, int screenHeight) {
+  nLeft = std::clamp(nLeft, 0, std::max(0, screenWidth));
+  nTop = std::clamp(nTop, 0, std::max(0, screenHeight));
+}
+
+OptionData& Options() {
+  static OptionData o;
+  return o;
+}
+
+namespace {
+std::optional<MapBounds> gMapBounds;
+int gChallengeStages = 40;
+}  // namespace
+
+void SetProgressLimits(std::optional<MapBounds> map, int challengeStages) {
+  gMapBounds = map;
+  gChallengeStages = challengeStages;
+}
+
+void NormaliseProgress(GameProgress& progress) {
+  progress.Normalise(gMapBounds ? &*gMapBounds : nullptr, gChallengeStages);
+}
+
+std::string StorySlotPath(int slot) { return FormatMessage("%s%02d.dat", paths::kStoryPrefix, slot + 1); }
+
+std::vector<SlotSummary> ReadSlotSummaries(int slotCount) {
+  std::vector<SlotSummary> out(static_cast<std::size_t>(std::max(0, slotCount)));
+  for (int i = 0; i < slotCount; ++i) {
+    GameProgress scratch;
+    if (!LoadRecordFile(scratch, StorySlotPath(i))) continue;
+    out[static_cast<std::size_t>(i)].bUsed = true;
+    out[static_cast<std::size_t>(i)].saveTime = scratch.saveTime;
+  }
+  return out;
+}
+
+std::string SlotSummaryText(const SlotSummary& s) {
+  const SaveTime& t = s.saveTime;
+  return FormatMessage("%04d/%02d/%02d %02d:%02d\n", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+}
+
+namespace {
+SaveTime LocalTimeNow() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t secs = std::chrono::system_clock::to_time_t(now);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  SaveTime t;
+  t.wYear = static_cast<std::uint16_t>(tm.tm_year + 1900);
+  t.wMonth = static_cast<std::uint16_t>(tm.tm_mon + 1);
+  t.wDayOfWeek = static_cast<std::uint16_t>(tm.tm_wday);
+  t.wDay = static_cast<std::uint16_t>(tm.tm_mday);
+  t.wHour = static_cast<std::uint16_t>(tm.tm_hour);
+  t.wMinute = static_cast<std::uint16_t>(tm.tm_min);
+  t.wSecond = static_cast<std::uint16_t>(tm.tm_sec);
+  t.wMilliseconds = static_cast<std::uint16_t>(ms);
+  return t;
+}
+}  // namespace
+
+bool SaveStorySlot(GameProgress& progress, int slot, std::vector<SlotSummary>* summaries) {
+  progress.saveTime = LocalTimeNow();
+  NormaliseProgress(progress);
+  bool ok = SaveRecordFile(progress, StorySlotPath(slot));
+  if (ok && summaries && slot >= 0 && slot < static_cast<int>(summaries->size()))
+    (*summaries)[static_cast<std::size_t>(slot)] = {true, progress.saveTime};
+  return ok;
+}
+
+namespace {
+bool LoadProgress(GameProgress& progress, const std::string& name) {
+  if (!LoadPlayerFile(progress, name)) return false;
+  NormaliseProgress(progress);
+  return true;
+}
+}  // namespace
+
+bool LoadStorySlot(GameProgress& progress, int slot) { return LoadProgress(progress, StorySlotPath(slot)); }
+
+bool LoadChallengeProgress(GameProgress& progress) { return LoadProgress(progress, paths::kChallenge); }
+
+bool SaveChallengeProgress(GameProgress& progress) {
+  NormaliseProgress(progress);
+  return SaveRecordFile(progress, paths::kChallenge);
+}

@@ -1,0 +1,155 @@
+// The record framing: the worked example, texts, versions and damaged files.
+#include <gtest/gtest.h>
+
+#include "DataFixtures.hpp"
+#include "data/Record.hpp"
+
+using datatest::Bytes;
+
+namespace {
+// One int, a block of two 16-bit values, and two texts; files before version
+// 100 lack the short block.
+struct Sample : cRecord {
+  std::int32_t n = 5;
+  std::int16_t pair[2] = {1, 2};
+  std::string a = "ab", b;
+  void RegisterFields(int v) override {
+    ClearFields();
+    AddField(n);
+    if (v >= 100) AddField(pair);
+    AddString(a);
+    AddString(b);
+  }
+};
+
+std::string Hex(const std::string& s) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : s) {
+    std::snprintf(buf, sizeof buf, "%02X ", c);
+    out += buf;
+  }
+  return out;
+}
+
+TEST(RecordFraming, WorkedExampleIsByteExact) {
+  Sample s;
+  EXPECT_EQ(Hex(datatest::WriteBytes(s)),
+            "3C 03 00 00 02 00 00 00 05 00 00 00 01 00 02 00 02 00 00 00 03 00 00 00 61 62 00 01 00 00 00 ");
+}
+
+TEST(RecordFraming, TextsAreReadUpToTheirFirstNul) {
+  Sample s;
+  s.b = "keep";
+  std::string file = Bytes().I32(828).I32(2).I32(7).I16(3).I16(4).I32(2)
+                         .I32(6).Raw("ab\0cd\0", 6).I32(1).str();
+  ASSERT_TRUE(datatest::ReadBytes(s, file));
+  EXPECT_EQ(s.n, 7);
+  EXPECT_EQ(s.pair[1], 4);
+  EXPECT_EQ(s.a, "ab");
+  EXPECT_EQ(s.b, "");
+}
+
+TEST(RecordFraming, CarriageReturnsGoOnlyWhenStripping) {
+  for (int strip : {0, 1}) {
+    stripCR = strip;
+    Sample s;
+    s.a = "x\r\ny";
+    std::string file = datatest::WriteBytes(s);
+    Sample t;
+    ASSERT_TRUE(datatest::ReadBytes(t, file));
+    EXPECT_EQ(t.a, strip ? "x\ny" : "x\r\ny");
+  }
+  stripCR = 0;
+}
+
+TEST(RecordFraming, NewerFilesAreRefusedEvenWhenReadable) {
+  Sample s;
+  std::string file = datatest::WriteBytes(s);
+  file[0] = 0x3D;  // 829
+  EXPECT_EQ(OpenRecordBytes(file, "x"), nullptr);
+  EXPECT_EQ(newerFileFlag, 1);
+  file[0] = 0x3C;
+  EXPECT_NE(OpenRecordBytes(file, "x"), nullptr);
+  EXPECT_EQ(newerFileFlag, 0);
+}
+
+TEST(RecordFraming, OldFileIsWrittenBackInTheCurrentLayout) {
+  Sample old;
+  old.n = 9;
+  std::string file = Bytes().I32(99).Append(datatest::BodyAsVersion(old, 99)).str();
+  Sample s;
+  s.pair[0] = 11;  // a field the old file lacks keeps its value
+  ASSERT_TRUE(datatest::ReadBytes(s, file));
+  EXPECT_EQ(s.n, 9);
+  EXPECT_EQ(s.pair[0], 11);
+  std::string again = datatest::WriteBytes(s);
+  EXPECT_EQ(Hex(again.substr(0, 16)), "3C 03 00 00 02 00 00 00 09 00 00 00 0B 00 02 00 ");
+}
+
+TEST(RecordFraming, EmptyTextIsFourBytes) {
+  RecordWriter out;
+  WriteText(out, "");
+  EXPECT_EQ(Hex(out.Bytes()), "01 00 00 00 ");
+}
+
+struct Damaged {
+  const char* what;
+  std::string bytes;
+  const char* error;  // part of the reader's message
+  std::size_t offset;  // where the bad value starts
+};
+
+TEST(RecordFraming, DamagedFilesFailWithAPlace) {
+  const std::vector<Damaged> cases = {
+      {"text length 0", Bytes().I32(828).I32(1).I32(5).I32(1).I32(0).str(), "text length 0", 16},
+      {"negative text length", Bytes().I32(828).I32(1).I32(5).I32(1).I32(-7).str(), "text length -7", 16},
+      {"text past the end", Bytes().I32(828).I32(1).I32(5).I32(1).I32(50).Raw("ab", 2).str(), "runs past the end", 16},
+      {"cut inside a block", Bytes().I32(828).I32(2).I32(5).I16(1).str(), "file ends early", 12},
+      {"cut before the texts", Bytes().I32(828).I32(1).I32(5).str(), "file ends early", 12},
+      {"negative block count", Bytes().I32(828).I32(-1).str(), "negative field block count", 4},
+      {"negative text count", Bytes().I32(828).I32(0).I32(-3).str(), "negative text count", 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto in = OpenRecordBytes(c.bytes, "x");
+    ASSERT_NE(in, nullptr);
+    Sample s;
+    EXPECT_FALSE(s.ReadRecord(*in));
+    EXPECT_NE(in->Error().find(c.error), std::string::npos) << in->Error();
+    EXPECT_EQ(in->ErrorOffset(), c.offset);
+  }
+}
+
+TEST(RecordFraming, CountsLargerThanTheFileAllocateNothing) {
+  std::vector<Sample> list;
+  auto in = OpenRecordBytes(Bytes().I32(828).I32(0x7fffffff).I32(0).I32(0).str(), "x");
+  ASSERT_NE(in, nullptr);
+  EXPECT_FALSE(ReadCountedList(*in, list));
+  EXPECT_TRUE(list.empty());
+  std::vector<int> ints;
+  in = OpenRecordBytes(Bytes().I32(828).I32(3).I32(1).I32(2).str(), "x");
+  EXPECT_FALSE(ReadCountedArray(*in, ints));
+  EXPECT_NE(in->Error().find("does not fit"), std::string::npos);
+}
+
+TEST(RecordFraming, ExtraBlocksAndTextsAreReportedAndReadIntoTheFirst) {
+  // Three blocks and three texts where two of each are registered: the extras
+  // land in block 0 and text 0, as the bounds-testing accessor gives them.
+  Sample s;
+  std::string file = Bytes().I32(828).I32(3).I32(1).I16(2).I16(3).I32(4).I32(3).Text("a").Text("b").Text("c").str();
+  ASSERT_TRUE(datatest::ReadBytes(s, file));
+  EXPECT_EQ(s.n, 4);
+  EXPECT_EQ(s.a, "c");
+  EXPECT_EQ(s.b, "b");
+}
+
+TEST(RecordFraming, ListElementsThatFailAreNamed) {
+  std::vector<Sample> list;
+  Sample good;
+  std::string file = Bytes().I32(828).I32(2).Append(datatest::BodyAsVersion(good, 828)).I32(1).I32(5).I32(1).I32(0).str();
+  auto in = OpenRecordBytes(file, "x");
+  EXPECT_FALSE(ReadCountedList(*in, list));
+  EXPECT_EQ(in->Error().rfind("record 1: text length 0", 0), 0u) << in->Error();
+}
+}  // namespace

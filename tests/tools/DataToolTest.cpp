@@ -1,0 +1,126 @@
+// tarvik-data: dump, build and upgrade on every kind of file, run as the real
+// program.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "data/DataFixtures.hpp"
+#include "support/TestSupport.hpp"
+
+namespace fs = std::filesystem;
+using datatest::Bytes;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+class DataTool : public ::testing::Test {
+ protected:
+  testsupport::RunResult Tool(const std::vector<std::string>& args) {
+    return testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), args);
+  }
+  // dump FILE, then build the JSON again: the bytes must come back.
+  void ExpectRoundTrip(const fs::path& file, const std::string& kind = {}) {
+    SCOPED_TRACE(file.string());
+    fs::path json = dir_ / (file.filename().string() + ".json"), again = dir_ / (file.filename().string() + ".again");
+    std::vector<std::string> args = {"dump", file.string(), "-o", json.string()};
+    if (!kind.empty()) args.insert(args.end(), {"--kind", kind});
+    auto r = Tool(args);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    r = Tool({"build", json.string(), again.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(ReadFile(again), ReadFile(file));
+  }
+  testsupport::TempDir dir_;
+};
+
+TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
+  fs::path game = testsupport::EnvPath("TARVIK_DEFAULT_GAME");
+  int files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(game / "default"))
+    if (e.is_regular_file()) {
+      ExpectRoundTrip(e.path());
+      ++files;
+    }
+  EXPECT_EQ(files, 13);  // System.dat, ten database files, the common palette and a stage
+}
+
+TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
+  struct Json {
+    const char* name;
+    const char* json;
+  };
+  const Json cases[] = {
+      {"Option.dat", R"({"kind":"Option","record":{"rankingName":"ＡＢＣ","volume":3}})"},
+      {"Boot.dat", R"({"kind":"Boot","record":{"drawPath":0,"noLauncher":1}})"},
+      {"Window.dat", R"({"kind":"Window","record":{"left":-5,"top":20,"width":640,"height":480,"maximized":0}})"},
+      {"Story01.dat", R"({"kind":"GameProgress","record":{"lives":3,"saveTime":[2024,1,2,3,4,5,6,7],
+         "stageRecords":[{"stageFile":"a.stg4_828","bestScore":9}],"switches":[1,0],"variables":[5]}})"},
+      {"Challenge.dat", R"({"kind":"GameProgress","record":{"challengeRecords":[{"cleared":1,"bestScore":2}]}})"},
+      {"KeyConfig.dat", R"({"kind":"KeyConfig","entries":[{"source":8,"code":37},{"source":8,"code":39},
+         {"source":8,"code":38},{"source":8,"code":40},{"source":8,"code":90},{"source":8,"code":88},
+         {"source":8,"code":67},{"source":8,"code":86},{"source":0,"code":1},{"source":0,"code":2},
+         {"source":0,"code":256},{"source":0,"code":512}],"count":12,"joysticks":1,"use":1})"},
+  };
+  for (const auto& c : cases) {
+    fs::path json = dir_ / (std::string(c.name) + ".in.json"), file = dir_ / c.name;
+    WriteFile(json, c.json);
+    auto r = Tool({"build", json.string(), file.string()});
+    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.out;
+    ExpectRoundTrip(file);
+  }
+  EXPECT_EQ(ReadFile(dir_ / "KeyConfig.dat").size(), 108u);
+  // Option.dat: header, N = 4, four ints, M = 1, "ＡＢＣ" as six Shift_JIS bytes.
+  EXPECT_EQ(ReadFile(dir_ / "Option.dat").size(), 4u + 4 + 16 + 4 + 4 + 7);
+}
+
+TEST_F(DataTool, TextsThatAreNotCleanShiftJisStayExact) {
+  // 0x85 0x40 is no character; 0x83 0x5C ("ソ") hides a backslash byte.
+  std::string odd = "a\x85\x40z", so = "\x83\x5C";
+  fs::path file = dir_ / "Sound.dat";
+  WriteFile(file, Bytes().I32(828).I32(1).I32(1).I32(0).I32(2).Text(odd).Text(so).str());
+  ExpectRoundTrip(file);
+  auto r = Tool({"dump", file.string()});
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["records"][0]["name"]["sjis"], "6185407a");
+  EXPECT_EQ(j["records"][0]["file"], "ソ");
+}
+
+TEST_F(DataTool, BytesAfterTheLastRecordAreKept) {
+  fs::path file = dir_ / "Boot.dat";
+  WriteFile(file, Bytes().I32(828).I32(2).I32(1).I32(0).I32(0).Raw("\xde\xad", 2).str());
+  ExpectRoundTrip(file);
+  auto j = nlohmann::json::parse(Tool({"dump", file.string()}).out);
+  EXPECT_EQ(j["trailing"], "dead");
+}
+
+TEST_F(DataTool, DamagedFilesNameTheFileTheRecordAndTheOffset) {
+  fs::path file = dir_ / "Picture.dat";
+  WriteFile(file, Bytes().I32(828).I32(2).I32(1).I32(0).I32(2).Text("a").Text("b").I32(1).I32(0).I32(2).I32(0).str());
+  auto r = Tool({"dump", file.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("Picture.dat: record 1: text length 0 at byte 44"), std::string::npos) << r.out;
+
+  WriteFile(file, Bytes().I32(829).I32(0).str());
+  r = Tool({"dump", file.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("version 829 is newer"), std::string::npos) << r.out;
+
+  r = Tool({"dump", (dir_ / "unknown.bin").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  WriteFile(dir_ / "bad.json", R"({"kind":"Boot","record":{"drawPath":1,"typo":2}})");
+  r = Tool({"build", (dir_ / "bad.json").string(), (dir_ / "x.dat").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("unknown field \"typo\""), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "x.dat"));
+}
+
+TEST_F(DataTool, UpgradeWritesTheCurrentVersion) {
+  // A Bgm.dat of version 150: name and file only.
+  fs::path old = dir_ / "old.dat", now = dir_ / "Bgm.dat";
+  WriteFile(old, Bytes().I32(150).I32(1).I32(0).I32(2).Text("title").Text("Title.mid").str());
+  auto r = Tool({"upgrade", "--kind", "Bgm", old.string(), now.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  // Header, K, N = 2 (flag word, play parameter), M = 2 texts.
+  EXPECT_EQ(ReadFile(now), Bytes().I32(828).I32(1).I32(2).I32(0).I32(100).I32(2).Text("title").Text("Title.mid").str());
+}
+}  // namespace

@@ -1,0 +1,72 @@
+#include "Kinds.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+std::vector<DataKind>& Registry() {
+  static std::vector<DataKind> kinds;
+  return kinds;
+}
+
+bool RegisterKind(DataKind kind) {
+  Registry().push_back(std::move(kind));
+  return true;
+}
+
+const std::vector<DataKind>& Kinds() { return Registry(); }
+
+namespace {
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  return s;
+}
+}  // namespace
+
+const DataKind* FindKind(const std::string& name) {
+  for (const auto& k : Kinds())
+    if (Lower(k.name) == Lower(name)) return &k;
+  return nullptr;
+}
+
+const DataKind* DetectKind(const std::string& path) {
+  std::string name = Lower(std::filesystem::path(path).filename().string());
+  for (const auto& k : Kinds())
+    if (k.matches(name)) return &k;
+  return nullptr;
+}
+
+std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName) {
+  auto in = OpenRecordBytes(bytes, fileName);
+  if (in) return in;
+  if (newerFileFlag)
+    throw DataError(fileName + ": version " + std::to_string(fileVersion) + " is newer than " +
+                    std::to_string(kDataVersion));
+  throw DataError(fileName + ": no version header (file of " + std::to_string(bytes.size()) + " bytes)");
+}
+
+void ThrowIfFailed(const RecordReader& in, const std::string& fileName) {
+  if (in.Failed())
+    throw DataError(fileName + ": " + in.Error() + " at byte " + std::to_string(in.ErrorOffset()));
+}
+
+json FileHeaderJson(const std::string& kind) {
+  json j;
+  j["kind"] = kind;
+  j["version"] = fileVersion;
+  return j;
+}
+
+void AddTrailing(const RecordReader& in, json& j) {
+  if (!in.Remaining()) return;
+  RecordReader copy = in;
+  std::string rest(copy.Remaining(), '\0');
+  copy.Read(rest.data(), rest.size());
+  j["trailing"] = ToHex(rest);
+}
+
+void AppendTrailing(const json& j, RecordWriter& out) {
+  if (j.contains("trailing")) {
+    std::string rest = FromHex(j["trailing"].get<std::string>(), "trailing");
+    out.Write(rest.data(), rest.size());
+  }
+}

@@ -1,0 +1,53 @@
+// Story slots (StoryNN.dat) and the challenge progress (Challenge.dat).
+#include "../Kinds.hpp"
+#include "data/GameProgress.hpp"
+
+namespace {
+// Kept heroes carry a character record of the stage format, which this tool
+// does not read yet: a save holding them fails to dump with that reason.
+json HeroToJson(HeroStock& h) { return FieldsToJson(h); }
+
+void HeroFromJson(HeroStock&, const json&, const std::string& where) {
+  throw DataError(where + ": kept heroes need the character records of the stage format");
+}
+
+json ProgressToJson(GameProgress& p) {
+  json j = FieldsToJson(p);
+  const auto& t = p.saveTime;
+  j["saveTime"] = {t.wYear, t.wMonth, t.wDayOfWeek, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+  j["generalValues"] = ArrayToJson(p.generalValues);
+  j["heroStock"] = ListToJson(p.heroStock, HeroToJson);
+  j["stageRecords"] = ListToJson(p.stageRecords, PlainToJson<StageRecord>);
+  j["challengeRecords"] = ListToJson(p.challengeRecords, PlainToJson<ChallengeRecord>);
+  j["switches"] = ArrayToJson(p.switches);
+  j["variables"] = ArrayToJson(p.variables);
+  return j;
+}
+
+void ProgressFromJson(GameProgress& p, const json& j, const std::string& where) {
+  FieldsFromJson(p, j, where,
+                 {"saveTime", "generalValues", "heroStock", "stageRecords", "challengeRecords", "switches", "variables"});
+  auto at = [&](const char* key) { return where + "." + key; };
+  if (j.contains("saveTime")) {
+    auto t = ArrayFromJson<std::uint16_t>(j["saveTime"], at("saveTime"));
+    if (t.size() != 8) throw DataError(at("saveTime") + ": eight values are expected");
+    p.saveTime = {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]};
+  }
+  if (j.contains("generalValues")) p.generalValues = ArrayFromJson<int>(j["generalValues"], at("generalValues"));
+  if (j.contains("heroStock")) p.heroStock = ListFromJson<HeroStock>(j["heroStock"], at("heroStock"), HeroFromJson);
+  if (j.contains("stageRecords"))
+    p.stageRecords = ListFromJson<StageRecord>(j["stageRecords"], at("stageRecords"), PlainFromJson<StageRecord>);
+  if (j.contains("challengeRecords"))
+    p.challengeRecords =
+        ListFromJson<ChallengeRecord>(j["challengeRecords"], at("challengeRecords"), PlainFromJson<ChallengeRecord>);
+  if (j.contains("switches")) p.switches = ArrayFromJson<int>(j["switches"], at("switches"));
+  if (j.contains("variables")) p.variables = ArrayFromJson<int>(j["variables"], at("variables"));
+}
+
+bool IsProgressFile(const std::string& n) {
+  return n == "challenge.dat" || (n.size() == 11 && n.rfind("story", 0) == 0 && n.substr(7) == ".dat");
+}
+
+const bool registered =
+    RegisterKind(RecordFileKind<GameProgress>("GameProgress", IsProgressFile, ProgressToJson, ProgressFromJson));
+}  // namespace
