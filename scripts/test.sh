@@ -11,6 +11,7 @@ jobs=$(nproc)
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 if [ -d "$root/fuzz" ]; then
+  TARGETS=$(for f in "$root"/fuzz/*.cpp; do n=$(basename "$f" .cpp); printf 'fuzz_%s ' "$n"; done) \
   "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_FUZZ=ON \
     -DTARVIK_TESTS=OFF -DTARVIK_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   "$root/scripts/fuzz.sh" "$root/build-fuzz" 20

@@ -38,6 +38,7 @@
 #include "shell/core/SystemIni.hpp"
 #include "shell/core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/CommonPalette.hpp"
 
 #ifndef TARVIK_ERROR_CHANNEL_ON
 #define TARVIK_ERROR_CHANNEL_ON 0
@@ -331,6 +332,13 @@ bool AppInit(const CommandLine& cmd) {
   }
   LogEC("DSCreate");
   DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(Options().nVolume));
+
+  // The common palette of block, character and item templates.
+  if (!LoadCommonPalette(CommonPalette(), kCommonPalettePath, FlowReading())) {
+    LogError("%s のロードに失敗！", SjisToUtf8(kCommonPalettePath).c_str());
+    return false;
+  }
+  LogEC("4");
   return true;
 }
 

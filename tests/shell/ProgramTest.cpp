@@ -109,3 +109,21 @@ TEST(Program, UnwritableReportEndsQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Program, MissingOrDamagedCommonPaletteEndsTheStart) {
+  for (const char* bytes : {"", "\x3c\x03\x00\x00\x05"}) {
+    TempDir dir;
+    testsupport::CopyDefaultGame(dir.path());
+    std::filesystem::remove(dir / "data" / "CommonPalette.cplt4");
+    if (*bytes) WriteFile(dir / "data" / "CommonPalette.cplt4", std::string(bytes, 5));
+    auto r = RunTarvik(HeadlessRun(dir, 3));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(ReadFile(dir / "Report_Game.txt").find("data\\CommonPalette.cplt4 のロードに失敗！"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Dump(dir)["exitReason"], "init-failed");
+  }
+}
+
+}  // namespace
