@@ -14,6 +14,7 @@
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
+#include "flow/FlowReadContext.hpp"
 #include "input/FrameInput.hpp"
 #include "input/KeyConfig.hpp"
 #include "platform/Host.hpp"
@@ -333,7 +334,9 @@ bool AppInit(const CommandLine& cmd) {
   LogEC("DSCreate");
   DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(Options().nVolume));
 
-  // The common palette of block, character and item templates.
+  // The common palette of block, character and item templates. Flows meant for
+  // test plays stay only when the project keeps them.
+  FlowReading().keepTestPlayOnly = System().bKeepTestPlayFlows != 0;
   if (!LoadCommonPalette(CommonPalette(), kCommonPalettePath, FlowReading())) {
     LogError("%s のロードに失敗！", SjisToUtf8(kCommonPalettePath).c_str());
     return false;
