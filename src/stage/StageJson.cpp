@@ -14,34 +14,16 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& where, const std::string& what) { throw StageJsonError(where + ": " + what); }
 
-std::string Hex(const std::string& bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
-
 std::string FromHex(const std::string& hex, const std::string& where) {
-  auto nibble = [&](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    Bad(where, "bad hex digit");
-  };
-  if (hex.size() % 2) Bad(where, "odd number of hex digits");
-  std::string out;
-  for (std::size_t i = 0; i < hex.size(); i += 2)
-    out += static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
-  return out;
+  auto bytes = HexToBytes(hex);
+  if (!bytes) Bad(where, "not an even run of hex digits");
+  return *bytes;
 }
 
 json TextToJson(const std::string& sjis) {
   std::string utf8 = SjisToUtf8(sjis);
   if (Utf8ToSjis(utf8) == sjis) return utf8;
-  return json{{"sjis", Hex(sjis)}};
+  return json{{"sjis", BytesToHex(sjis)}};
 }
 
 std::string TextFromJson(const json& j, const std::string& where) {

@@ -6,33 +6,16 @@
 
 #include "shell/core/Text.hpp"
 
-std::string ToHex(const std::string& bytes) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-
 std::string FromHex(const std::string& hex, const std::string& where) {
-  auto nibble = [&](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    throw DataError(where + ": bad hexadecimal digit");
-  };
-  if (hex.size() % 2) throw DataError(where + ": odd number of hexadecimal digits");
-  std::string out;
-  for (std::size_t i = 0; i < hex.size(); i += 2) out += static_cast<char>(nibble(hex[i]) * 16 + nibble(hex[i + 1]));
-  return out;
+  auto bytes = HexToBytes(hex);
+  if (!bytes) throw DataError(where + ": not an even run of hexadecimal digits");
+  return *bytes;
 }
 
 json TextToJson(const std::string& sjis) {
   std::string utf8 = SjisToUtf8(sjis);
   if (Utf8ToSjis(utf8) == sjis) return utf8;
-  return json{{"sjis", ToHex(sjis)}};
+  return json{{"sjis", BytesToHex(sjis)}};
 }
 
 std::string TextFromJson(const json& j, const std::string& where) {

@@ -15,7 +15,6 @@ struct DataError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string ToHex(const std::string& bytes);
 std::string FromHex(const std::string& hex, const std::string& where);
 
 // A Shift_JIS text as a JSON string, or {"sjis": "hex"} when the text does

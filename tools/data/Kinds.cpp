@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "shell/core/Text.hpp"
+
 std::vector<DataKind>& Registry() {
   static std::vector<DataKind> kinds;
   return kinds;
@@ -61,7 +63,7 @@ void AddTrailing(const RecordReader& in, json& j) {
   RecordReader copy = in;
   std::string rest(copy.Remaining(), '\0');
   copy.Read(rest.data(), rest.size());
-  j["trailing"] = ToHex(rest);
+  j["trailing"] = BytesToHex(rest);
 }
 
 void AppendTrailing(const json& j, RecordWriter& out) {

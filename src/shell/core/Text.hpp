@@ -2,6 +2,7 @@
 // Game texts stay Shift_JIS (code page 932) bytes everywhere; these convert at
 // the edges (logs, boxes, file names, drawing).
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // Bytes that do not form a character become U+FFFD; never reads past the end.
@@ -22,3 +23,8 @@ constexpr bool IsSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c
 // extensions. A lead byte without a valid trail byte (or at the end of the
 // text) takes one byte and gives the replacement; nothing past `left` is read.
 SjisChar DecodeSjisChar(const char* p, std::size_t left);
+
+// Bytes as lower-case hexadecimal digits (how tools show texts that are not
+// clean Shift_JIS), and back: nothing for an odd count or a non-digit.
+std::string BytesToHex(const std::string& bytes);
+std::optional<std::string> HexToBytes(const std::string& hex);
