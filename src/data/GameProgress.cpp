@@ -1,6 +1,7 @@
 #include "data/GameProgress.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 std::function<std::shared_ptr<cRecord>()>& HeroCharaFactory() {
@@ -56,6 +57,43 @@ void ChallengeRecord::RegisterFields(int) {
 GameProgress& Progress() {
   static GameProgress p;
   return p;
+}
+
+void ResetProgressForNewPlay(GameProgress& p) {
+  p = GameProgress();
+  p.generalValues.assign(kGeneralValueCount, 0);
+  p.switches.assign(kSwitchCount, 0);
+  p.switches[0] = 1;
+  p.variables.assign(kVariableCount, 0);
+  p.challengeRecords.clear();
+  p.stageRecords.clear();
+  p.nUnlockedChallenges = 1;
+  p.saveSlot = -1;
+  p.rankingName = "aaa";
+  p.nRunCounter = 0;
+}
+
+void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start) {
+  std::size_t nameStart = file.find_last_of("\\/");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  std::size_t area = file.rfind("-1");
+  std::string key;
+  if (area != std::string::npos && area >= nameStart) {
+    key = file.substr(0, area) + ".";
+  } else {
+    std::size_t dot = file.rfind('.');
+    key = dot == std::string::npos ? file : file.substr(0, dot + 1);
+  }
+  p.stageFile = key;
+  p.stageText2 = key;
+  if (start.enabled && !key.empty() && key.back() == '.') {
+    char tail[48];
+    std::snprintf(tail, sizeof tail, "_c%03d_%d.", start.value1, start.value2);
+    p.stageText2 = key.substr(0, key.size() - 1) + tail;
+  }
+  p.nStart[0] = start.enabled ? 1 : 0;
+  p.nStart[1] = start.value1;
+  p.nStart[2] = start.value2;
 }
 
 GameProgress::GameProgress()

@@ -102,3 +102,18 @@ struct GameProgress : cRecord {
 
 // The play in progress.
 GameProgress& Progress();
+
+// The resets that start every new play, before the world map or the lives are
+// decided: an empty record, general values 0, switch 0 on, no challenge or run
+// records, one challenge stage open, no save slot, the player name "aaa".
+void ResetProgressForNewPlay(GameProgress& p);
+
+// Records the stage a play is on. The stage key is the path up to the last
+// "-1" of its file name (the first area of a stage) followed by ".", or the
+// path up to and including its last "."; the second stage text is the key too,
+// with "_c%03d_%d." in place of its final "." when start-point data are given.
+struct StartPoint {
+  bool enabled = false;
+  int value1 = 0, value2 = 0;
+};
+void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start = {});

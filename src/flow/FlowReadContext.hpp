@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+struct ProjectDatabase;
+
 // Sizes of the database lists that command parameters index. A reader without
 // them (the data tool, a test) leaves the indices as stored.
 struct ProjectLists {
@@ -33,8 +35,14 @@ struct FlowReadContext {
 // "フローの変更" command adds).
 constexpr int kMaxFlowDepth = 8;
 
+// The list sizes of a loaded database.
+ProjectLists ProjectListsOf(const ProjectDatabase& db);
+
 // Process-wide defaults set at start (AppInit): the test-play option and the
 // project lists of the loaded database.
 FlowReadContext& FlowReading();
+// Makes the lists of db the defaults' project lists (kept here, so that the
+// defaults can point at them).
+void UseProjectLists(const ProjectDatabase& db);
 // The defaults with the version of the file being read (fileVersion).
 FlowReadContext CurrentFlowReadContext();

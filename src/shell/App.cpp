@@ -39,7 +39,9 @@
 #include "shell/core/SystemIni.hpp"
 #include "shell/core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "scenes/PlayStart.hpp"
 #include "stage/CommonPalette.hpp"
+#include "stage/StageLoad.hpp"
 
 #ifndef TARVIK_ERROR_CHANNEL_ON
 #define TARVIK_ERROR_CHANNEL_ON 0
@@ -153,6 +155,43 @@ void DestroyWindow() {
   gWindow.reset();
 }
 
+// One round of the main window's messages while a stage loads at start; false
+// on a quit message.
+bool PumpWhileLoading() {
+  auto& target = platform::MainWindowTarget::Get();
+  if (gWindow) gWindow->PumpEvents();
+  target.ServeSent();
+  platform::Message msg;
+  while (target.Peek(msg)) {
+    if (msg.id == platform::WM_QUIT) return false;
+    target.Dispatch(msg);
+  }
+  return true;
+}
+
+// The stage named by FreeStage (System.ini or the command line), newest
+// numbered file first. A name with no file is logged and the game starts
+// normally; a stage that fails to start ends the start.
+bool StartFreeStage() {
+  GameSettings& settings = Settings();
+  std::optional<std::string> path = ResolveStagePath(settings.FreeStage, true);
+  if (!path) {
+    LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(NumberedStageName(settings.FreeStage, 0)).c_str());
+    settings.FreeStage.clear();
+    return true;
+  }
+  SceneManager& sm = Scenes();
+  sm.freeStageStart = 1;
+  StageLoader loader{&Threads().thLoad, PumpWhileLoading};
+  if (!StartSingleStage(*path, false, &loader)) return false;
+  sm.gameMode = 3;
+  sm.playKind = 2;
+  sm.curScene = kSceneStage;
+  sm.prevScene = kSceneTitle;
+  sm.stageEntry = 1;
+  return true;
+}
+
 int MessageLoop() {
   auto& target = platform::MainWindowTarget::Get();
   platform::Message msg;
@@ -202,6 +241,8 @@ bool AppInit(const CommandLine& cmd) {
     return false;
   }
   BuildDatabaseTables(Database(), Tables());
+  // Flows read from now on check their list indices against this database.
+  UseProjectLists(Database());
 
   SystemData& sys = System();
   if (!LoadRecordFile(sys, paths::kSystem)) {
@@ -226,7 +267,8 @@ bool AppInit(const CommandLine& cmd) {
     settings.Direct3D = boot.nDrawPath == 1 ? 1 : 0;
   }
 
-  if (!cmd.stage.empty()) settings.FreeStage = cmd.stage;
+  // A stage named on the command line (inside the game folder: as the game names it).
+  if (!cmd.stage.empty()) settings.FreeStage = RelativeGamePath(cmd.stage);
 
   sm.frameRate = 60;
   sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
@@ -342,6 +384,8 @@ bool AppInit(const CommandLine& cmd) {
     return false;
   }
   LogEC("4");
+
+  if (!settings.FreeStage.empty() && !StartFreeStage()) return false;
   return true;
 }
 

@@ -5,9 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "data/GameProgress.hpp"
 #include "input/FrameInput.hpp"
 #include "shell/FrameLoop.hpp"
+#include "shell/core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/StageInPlay.hpp"
 
 bool WriteStateDump(const std::string& path) {
   const SceneManager& sm = Scenes();
@@ -15,8 +18,20 @@ bool WriteStateDump(const std::string& path) {
   j["frames"] = Frames().frameCounter;
   j["exitReason"] = ExitReason();
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
-                {"gameMode", sm.gameMode}, {"playKind", sm.playKind}};
+                {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
+                {"stageEntry", sm.stageEntry}};
   if (const cScene* s = sm.Current()) j["scene"]["state"] = s->state;
+  const cStage& stage = PlayStage();
+  j["stage"] = {{"loaded", stage.bLoaded},
+                {"path", SjisToUtf8(stage.sPath)},
+                {"mapSize", {stage.s.nMapWidth, stage.s.nMapHeight}},
+                {"characters", stage.charas.size()},
+                {"hero", FindHero(stage)},
+                {"keptCharacters", KeptStage().charas.size()}};
+  const GameProgress& p = Progress();
+  j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
+                   {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},
+                   {"lives", p.lives},                        {"extraLives", p.nExtraLives}};
   const PADSTATE& pad = Pads()[0];
   j["pad"] = {{"directions", pad.wDir},
               {"buttons", pad.wButton},

@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "data/GamePath.hpp"
+#include "platform/Clock.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Messages.hpp"
+#include "platform/Thread.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
 
@@ -33,26 +35,69 @@ void CloseMainWindow() { platform::MainWindowTarget::Get().Post(platform::WM_CLO
 
 }  // namespace
 
+std::string RelativeGamePath(const std::string& name) {
+  if (!IsAbsolute(name)) return name;
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (ec) return name;
+  fs::path rel = fs::weakly_canonical(fs::path(name), ec).lexically_relative(cwd);
+  if (ec || rel.empty() || *rel.begin() == "..") return name;
+  std::string game;
+  for (const fs::path& part : rel) game += (game.empty() ? "" : "\\") + part.string();
+  // Names that Shift_JIS cannot hold stay as they are (the resolver tries raw bytes).
+  std::string sjis = Utf8ToSjis(game);
+  return SjisToUtf8(sjis) == game ? sjis : game;
+}
+
+namespace {
+
+enum class ReadOutcome { kRead, kFailed, kQuit };
+
+ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadContext& ctx,
+                        const StageLoader* loader) {
+  if (!loader || !loader->thread) return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+  // The loader thread alone touches the stage until it has ended.
+  bool loaded = false;
+  if (!loader->thread->Start([&] {
+        loaded = ReadStageFile(path, stage, ctx);
+        return 0;
+      }))
+    return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+  // The calling thread's messages are handled at least once, so a quit
+  // message already waiting always stops the load.
+  for (;;) {
+    if (loader->pump && !loader->pump()) {
+      LogEC("msg.message == WM_QUIT");
+      loader->thread->Exit();
+      return ReadOutcome::kQuit;
+    }
+    if (!loader->thread->Running()) break;
+    platform::SleepMs(1);
+  }
+  loader->thread->Wait();
+  return loaded ? ReadOutcome::kRead : ReadOutcome::kFailed;
+}
+
+}  // namespace
+
+std::string NumberedStageName(const std::string& name, int n) {
+  std::size_t dot = name.rfind('.');
+  std::string base = (dot == std::string::npos ? name : name.substr(0, dot)) + ".stg4";
+  char suffix[8];
+  std::snprintf(suffix, sizeof suffix, "_%d%d%d", n / 100 % 10, n / 10 % 10, n % 10);
+  return base + suffix;
+}
+
 std::optional<std::string> ResolveStagePath(const std::string& nameIn, bool versionSearch) {
   std::string name = nameIn;
   if (versionSearch) {
-    std::size_t dot = name.rfind('.');
-    std::string base = (dot == std::string::npos ? name : name.substr(0, dot)) + ".stg4";
     std::optional<std::string> found;
-    for (int n = 999; n >= 0 && !found; --n) {
-      char suffix[8];
-      std::snprintf(suffix, sizeof suffix, "_%d%d%d", n / 100, n / 10 % 10, n % 10);
-      if (DiskPath(base + suffix)) found = base + suffix;
-    }
+    for (int n = 999; n >= 0 && !found; --n)
+      if (DiskPath(NumberedStageName(name, n))) found = NumberedStageName(name, n);
     if (!found) return std::nullopt;
     name = *found;
   }
-  if (IsAbsolute(name)) {
-    std::error_code ec;
-    fs::path rel = fs::path(name).lexically_relative(fs::current_path(ec));
-    if (!ec && !rel.empty() && *rel.begin() != "..") name = rel.string();
-  }
-  return name;
+  return RelativeGamePath(name);
 }
 
 bool StageEndValueOk(const std::string& path) {
@@ -102,7 +147,7 @@ bool FinishStageLoad(cStage& stage, cStage* kept, cStageChara* heroCopy) {
 }
 
 bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage, cStage* kept,
-                      cStageChara* heroCopy, const StageReadContext& ctx) {
+                      cStageChara* heroCopy, const StageReadContext& ctx, const StageLoader* loader) {
   auto path = ResolveStagePath(name, versionSearch);
   if (!path) return false;
   stage.sPath = *path;
@@ -114,7 +159,9 @@ bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage
     CloseMainWindow();
     return false;
   }
-  if (!ReadStageFile(*path, stage, ctx)) {
+  ReadOutcome read = ReadForPlay(*path, stage, ctx, loader);
+  if (read == ReadOutcome::kQuit) return false;
+  if (read == ReadOutcome::kFailed) {
     if (newerFileFlag)
       ReportLoadFailure(*path);
     else

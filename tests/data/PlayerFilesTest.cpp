@@ -84,6 +84,52 @@ TEST(GameProgress, NormalisationKeepsThePlayInsideTheProject) {
   EXPECT_EQ(p.nUnlockedChallenges, 5);
 }
 
+TEST(GameProgress, CurrentStageKeys) {
+  struct Case {
+    const char* file;
+    StartPoint start;
+    const char* key;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"data\\stg4\\c03-1.stg4_001", {}, "data\\stg4\\c03.", "data\\stg4\\c03."},
+      {"data\\stg4\\Boss.stg4_002", {}, "data\\stg4\\Boss.", "data\\stg4\\Boss."},
+      {"data\\stg4\\c03-1.stg4_001", {true, 5, 2}, "data\\stg4\\c03.", "data\\stg4\\c03_c005_2."},
+      // Only a "-1" in the file name marks an area, not one in a folder name.
+      {"data\\w-1\\Boss.stg4_000", {}, "data\\w-1\\Boss.", "data\\w-1\\Boss."},
+      {"a-1-1.stg4_000", {}, "a-1.", "a-1."},
+  };
+  for (const Case& c : cases) {
+    GameProgress p;
+    SetCurrentStage(p, c.file, c.start);
+    EXPECT_EQ(p.stageFile, c.key) << c.file;
+    EXPECT_EQ(p.stageText2, c.second) << c.file;
+    EXPECT_EQ(p.nStart[0], c.start.enabled ? 1 : 0);
+  }
+}
+
+TEST(GameProgress, ANewPlayStartsFromCleanValues) {
+  GameProgress p;
+  p.nTotalScore = 500;
+  p.switches.assign(3, 1);
+  p.variables.assign(2, 9);
+  p.challengeRecords.resize(4);
+  p.stageRecords.resize(2);
+  p.saveSlot = 2;
+  ResetProgressForNewPlay(p);
+  EXPECT_EQ(p.nTotalScore, 0);
+  EXPECT_EQ(p.generalValues, std::vector<int>(25, 0));
+  ASSERT_EQ(p.switches.size(), 1000u);
+  EXPECT_EQ(p.switches[0], 1);
+  EXPECT_EQ(p.switches[1], 0);
+  EXPECT_EQ(p.variables, std::vector<int>(1001, 0));
+  EXPECT_TRUE(p.challengeRecords.empty());
+  EXPECT_TRUE(p.stageRecords.empty());
+  EXPECT_EQ(p.nUnlockedChallenges, 1);
+  EXPECT_EQ(p.saveSlot, -1);
+  EXPECT_EQ(p.rankingName, "aaa");
+}
+
 TEST(WindowData, EdgesOffTheScreenComeBack) {
   WindowData w;
   w.nLeft = -40, w.nTop = 5000;

@@ -2,6 +2,7 @@
 // damaged input.
 #include <gtest/gtest.h>
 
+#include "data/Database.hpp"
 #include "flow/EdFlow.hpp"
 #include "flow/VersionWriter.hpp"
 
@@ -277,6 +278,28 @@ TEST(FlowRecords, ChecksAgainstProjectLists) {
   cEdCmd unknown = ReadCmd(Cmd(90, {1, 2}), 828);
   EXPECT_EQ(unknown.nKind, 0);
   EXPECT_TRUE(unknown.aParams.empty());
+}
+
+TEST(FlowRecords, ProjectListsComeFromTheDatabase) {
+  ProjectDatabase db;
+  db.animes.resize(3);
+  db.animeSets.resize(2);
+  db.sounds.resize(7);
+  db.effects.resize(4);
+  db.charaEffects.resize(5);
+  db.scrEffects.resize(6);
+  db.pictures.resize(8);
+  db.charaExcs.resize(9);
+  db.bgms.resize(1);
+  db.swordTypes.resize(3);
+  for (int t : {3, 4, 5}) db.swordTypes[1].frames.emplace_back().nDuration = t;
+  for (int t : {INT32_MAX, INT32_MAX}) db.swordTypes[2].frames.emplace_back().nDuration = t;
+  ProjectLists l = ProjectListsOf(db);
+  EXPECT_EQ((std::vector<int>{l.nAnims, l.nAnimSets, l.nSounds, l.nEffects, l.nCharaEffects, l.nScrEffects,
+                              l.nPictures, l.nCharaExc, l.nBgms}),
+            (std::vector<int>{3, 2, 7, 4, 5, 6, 8, 9, 1}));
+  // Sums of the frame times; a damaged list saturates instead of wrapping.
+  EXPECT_EQ(l.swordTimes, (std::vector<int>{0, 12, INT32_MAX}));
 }
 
 TEST(FlowRecords, TestPlayOnlyFlowsAreDroppedUnlessKept) {

@@ -6,6 +6,7 @@
 
 #include "data/GamePath.hpp"
 #include "platform/Host.hpp"
+#include "platform/Thread.hpp"
 #include "shell/core/Log.hpp"
 #include "stage/StageLoad.hpp"
 #include "stage/StageVersionWriter.hpp"
@@ -63,7 +64,7 @@ TEST_F(StageLoadTest, VersionSearchTakesTheNewestNumberedFile) {
   EXPECT_EQ(ResolveStagePath("data\\stg4\\Default.stg4_003", false), "data\\stg4\\Default.stg4_003");
   // An absolute path inside the current folder becomes relative.
   std::string abs = (fs::current_path() / "data" / "stg4" / "Default.stg4_003").string();
-  EXPECT_EQ(ResolveStagePath(abs, false), "data/stg4/Default.stg4_003");
+  EXPECT_EQ(ResolveStagePath(abs, false), "data\\stg4\\Default.stg4_003");
   EXPECT_EQ(ResolveStagePath("/elsewhere/x.stg4_000", false), "/elsewhere/x.stg4_000");
 }
 
@@ -84,7 +85,25 @@ TEST_F(StageLoadTest, LoadsAndCopiesTheStageAndTheHero) {
   std::string abs = (fs::current_path() / "data" / "stg4" / "Default.stg4_001").string();
   cStage again;
   ASSERT_TRUE(LoadStageForPlay(abs, false, again, nullptr, nullptr, {}));
-  EXPECT_EQ(again.sPath, "data/stg4/Default.stg4_001");
+  EXPECT_EQ(again.sPath, "data\\stg4\\Default.stg4_001");
+}
+
+TEST_F(StageLoadTest, ReadsOnTheLoaderThreadWhileTheCallerPumps) {
+  cStage s = WithHero(true);
+  Put("Default.stg4_000", oldfiles::StageFile(s, 828));
+  platform::cThread thread("thLoad");
+  int pumped = 0;
+  StageLoader loader{&thread, [&] { return ++pumped > 0; }};
+  cStage stage, kept;
+  ASSERT_TRUE(LoadStageForPlay("data\\stg4\\Default", true, stage, &kept, nullptr, {}, &loader));
+  EXPECT_FALSE(thread.HasThread());
+  EXPECT_EQ(kept.charas.size(), 1u);
+
+  // A quit message met while waiting ends the load as a failure, thread stopped.
+  StageLoader quitting{&thread, [] { return false; }};
+  cStage other;
+  EXPECT_FALSE(LoadStageForPlay("data\\stg4\\Default", true, other, &kept, nullptr, {}, &quitting));
+  EXPECT_FALSE(thread.HasThread());
 }
 
 TEST_F(StageLoadTest, Failures) {

@@ -17,6 +17,10 @@ struct SceneManager {
   int gameMode = 0;
   int playKind = 0;
   int rankingOn = 0;
+  // The play was started from FreeStage or the command line: no life is taken.
+  int freeStageStart = 0;
+  // Set when the stage scene is entered directly at start.
+  int stageEntry = 0;
   double speedFactor[2] = {1.0, 1.0};
   int frameRate = 60;
   int fadeSteps = 10;
