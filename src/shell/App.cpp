@@ -41,6 +41,7 @@
 #include "shell/scene/SceneManager.hpp"
 #include "scenes/PlayStart.hpp"
 #include "stage/CommonPalette.hpp"
+#include "stage/StageInPlay.hpp"
 #include "stage/StageLoad.hpp"
 
 #ifndef TARVIK_ERROR_CHANNEL_ON
@@ -224,6 +225,7 @@ bool AppInit(const CommandLine& cmd) {
   fileVersion = kDataVersion;
   stripCR = 1;
   newerFileFlag = 0;
+  UseStageCharaForKeptHeroes();
 
   // Project folders: data from default on the first start, then the working folders.
   if (!CreateDefaultData()) {

@@ -1,5 +1,9 @@
 #include "stage/StageInPlay.hpp"
 
+#include <memory>
+
+#include "data/GameProgress.hpp"
+
 cStage& PlayStage() {
   static cStage stage;
   return stage;
@@ -13,4 +17,8 @@ cStage& KeptStage() {
 cStageChara& HeroCopy() {
   static cStageChara hero;
   return hero;
+}
+
+void UseStageCharaForKeptHeroes() {
+  SetHeroCharaFactory([] { return std::make_shared<cStageChara>(); });
 }

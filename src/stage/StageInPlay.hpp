@@ -6,3 +6,7 @@
 cStage& PlayStage();
 cStage& KeptStage();
 cStageChara& HeroCopy();
+
+// Kept heroes in the play record (saves) carry a placed character record of
+// this format; call once before reading or writing saves.
+void UseStageCharaForKeptHeroes();
