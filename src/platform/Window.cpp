@@ -128,6 +128,12 @@ int Window::DesktopBitsPerPixel() const {
   return bits == 16 || bits == 15 ? 16 : bits == 8 ? 8 : 32;
 }
 
+WindowRect Window::DesktopSize() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return {0, 0, 640, 480};
+  return {0, 0, mode.w, mode.h};
+}
+
 int Window::RefreshRate() const {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0) return 60;

@@ -35,6 +35,8 @@ class Window {
   // Depth and refresh rate of the desktop, as a Windows program would see them
   // (a 24-bit X visual counts as 32 bits per pixel).
   int DesktopBitsPerPixel() const;
+  // The desktop's size in pixels (640x480 when it cannot be asked).
+  WindowRect DesktopSize() const;
   int RefreshRate() const;
 
   // Main thread: turns waiting SDL events into messages.

@@ -99,9 +99,8 @@ void SaveWindowPlacement() {
 bool RestoreWindowPlacement(bool withSize) {
   WindowData data;
   if (!gWindow || !LoadPlayerFile(data, paths::kWindow)) return false;
-  // The screen size is not known here; only edges left of or above the screen
-  // are pulled back.
-  data.Clamp(1 << 30, 1 << 30);
+  platform::WindowRect screen = gWindow->DesktopSize();
+  data.Clamp(screen.w, screen.h);
   gWindow->Place({data.nLeft, data.nTop, data.nWidth, data.nHeight}, withSize);
   return data.bMaximized != 0;
 }
