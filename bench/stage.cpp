@@ -58,7 +58,7 @@ const std::string& StagePath() {
     cStage s = LargeStage();
     RecordWriter out = OpenRecordFileWrite();
     s.WriteRecord(out);
-    CommitRecordFile(p, out);
+    WriteFileReplacing(p, out.Bytes());
     return p;
   }();
   return path;

@@ -116,9 +116,12 @@ bool StageEndValueOk(const std::string& path) {
 bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn) {
   // Only a refusal of this file may leave the newer-version flag set.
   newerFileFlag = 0;
+  // Stages may lie outside the game folder (named on the command line), so the
+  // file is read by its disk path rather than as a game path.
   auto disk = DiskPath(path);
-  if (!disk) return false;
-  auto in = OpenRecordFileRead(*disk);
+  std::string bytes;
+  if (!disk || !ReadWholeFile(*disk, bytes)) return false;
+  auto in = OpenRecordBytes(std::move(bytes), path);
   if (!in) return false;
   StageReadContext ctx = ctxIn;
   ctx.flow.version = fileVersion;

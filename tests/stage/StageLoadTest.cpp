@@ -86,6 +86,13 @@ TEST_F(StageLoadTest, LoadsAndCopiesTheStageAndTheHero) {
   cStage again;
   ASSERT_TRUE(LoadStageForPlay(abs, false, again, nullptr, nullptr, {}));
   EXPECT_EQ(again.sPath, "data\\stg4\\Default.stg4_001");
+
+  // A stage outside the game folder loads by its absolute path.
+  testsupport::TempDir elsewhere;
+  testsupport::WriteFile(elsewhere / "Far.stg4_002", oldfiles::StageFile(s, 828));
+  cStage far;
+  ASSERT_TRUE(LoadStageForPlay((elsewhere / "Far").string(), true, far, nullptr, nullptr, {}));
+  EXPECT_EQ(far.sPath, (elsewhere / "Far.stg4_002").string());
 }
 
 TEST_F(StageLoadTest, ReadsOnTheLoaderThreadWhileTheCallerPumps) {
