@@ -68,10 +68,26 @@ void cRecord::ClearFields() {
   strings_.clear();
 }
 
-void cRecord::AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind, const char* name) {
-  // Records register a handful of blocks: one allocation instead of several.
-  if (fields_.capacity() == 0) fields_.reserve(8);
-  fields_.push_back({this, data, count, size, kind, name});
+namespace {
+struct SpareLists {
+  std::vector<FieldDesc> fields;
+  std::vector<StringRef> strings;
+};
+thread_local SpareLists tSpare;
+}  // namespace
+
+cRecord::BorrowedLists::BorrowedLists(cRecord& record) : record_(record) {
+  record_.fields_.swap(tSpare.fields);
+  record_.strings_.swap(tSpare.strings);
+}
+
+cRecord::BorrowedLists::~BorrowedLists() {
+  record_.fields_.swap(tSpare.fields);
+  record_.strings_.swap(tSpare.strings);
+  record_.fields_.clear();
+  record_.strings_.clear();
+  tSpare.fields.clear();
+  tSpare.strings.clear();
 }
 
 void cRecord::AddString(std::string& text, const char* name) { strings_.push_back({this, &text, name}); }

@@ -63,11 +63,25 @@ class RecordReader {
     pos_ += n;
     return true;
   }
-  bool ReadInt32(std::int32_t& v) { return Read(&v, 4); }
+  // One value or fixed array of values; the size is known here, so the copy
+  // compiles to a move or two.
+  template <class T>
+  bool ReadRaw(T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (failed_ || sizeof(T) > bytes_.size() - pos_) return ReadFailed(sizeof(T));
+    std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return true;
+  }
+  bool ReadInt32(std::int32_t& v) { return ReadRaw(v); }
   // Reads a count K of elements of at least minBytes each; fails when the rest
   // of the file cannot hold that many.
   bool ReadCount(std::int32_t& k, std::size_t minBytes);
   bool Skip(std::size_t n);
+  // Goes back to an earlier offset to read the same bytes again.
+  void Rewind(std::size_t offset) {
+    if (!failed_ && offset < pos_) pos_ = offset;
+  }
 
   std::size_t Offset() const { return pos_; }
   std::size_t Remaining() const { return bytes_.size() - pos_; }
@@ -129,8 +143,13 @@ class cRecord {
 
  protected:
   void ClearFields();
+  // Inline: stages register millions of fields as they load.
   void AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind = FieldKind::Signed,
-                const char* name = nullptr);
+                const char* name = nullptr) {
+    // Records register a handful of blocks: one allocation instead of several.
+    if (fields_.capacity() == 0) fields_.reserve(8);
+    fields_.push_back({this, data, count, size, kind, name});
+  }
   // One value as one block, or a fixed array (n x type) as one block.
   template <class T>
   void AddField(T& value, const char* name = nullptr) {
@@ -150,11 +169,19 @@ class cRecord {
     fields_.reserve(fields);
     strings_.reserve(strings);
   }
-  // Lets both lists go; the next registration builds them again.
-  void ReleaseFields() {
-    std::vector<FieldDesc>().swap(fields_);
-    std::vector<StringRef>().swap(strings_);
-  }
+  // Lends this thread's spare lists to the record for one registration and
+  // takes them back (emptied, capacity kept) when it goes; the record is left
+  // without lists. Records whose lists are not worth keeping use it.
+  class BorrowedLists {
+   public:
+    explicit BorrowedLists(cRecord& record);
+    ~BorrowedLists();
+    BorrowedLists(const BorrowedLists&) = delete;
+    BorrowedLists& operator=(const BorrowedLists&) = delete;
+
+   private:
+    cRecord& record_;
+  };
 
  private:
   template <class E>

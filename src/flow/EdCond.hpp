@@ -109,12 +109,14 @@ class cCondList : public cFieldRecord {
   void WriteRecord(RecordWriter& out) override;
 };
 
-// Reads k records into list, one after another. The list grows as the
-// records are really read, so a damaged count costs no more memory than the
-// file holds.
+// Reads k records into list, one after another (k was checked against what
+// the file can still hold).
 template <class R, class ReadOne>
 bool ReadRecords(RecordReader& in, std::vector<R>& list, std::int32_t k, ReadOne&& readOne) {
-  constexpr std::size_t kReserveAtMost = 4096;
+  // Records take more room in memory than in the file: at most 64 MB is set
+  // aside ahead, beyond that the list grows as records are really read, so a
+  // damaged count costs little.
+  constexpr std::size_t kReserveAtMost = (std::size_t{64} << 20) / sizeof(R);
   list.clear();
   list.reserve(std::min(static_cast<std::size_t>(k), kReserveAtMost));
   for (std::int32_t i = 0; i < k; ++i) {

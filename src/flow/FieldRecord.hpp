@@ -23,20 +23,72 @@ class cFieldRecord : public cRecord {
   void WriteRecord(RecordWriter& out) override { WriteFields(out); }
 
  protected:
-  // The framing's record body. The registration lists are let go afterwards:
-  // a stage holds hundreds of thousands of records, every read and write
-  // registers again anyway, and the lists would take more memory than the
-  // stage itself.
-  bool ReadFields(RecordReader& in) {
-    bool ok = cRecord::ReadRecord(in);
-    ReleaseFields();
+  // The framing's record body, read and written straight from the visitor:
+  // a stage holds hundreds of thousands of records, so no registration lists
+  // are built for them (the lists would take more memory than the stage).
+  virtual bool ReadFields(RecordReader& in) = 0;
+  virtual void WriteFields(RecordWriter& out) = 0;
+
+  template <class R>
+  static bool ReadVisited(R& record, RecordReader& in) {
+    const std::size_t start = in.Offset();
+    const int version = fileVersion;
+    std::int32_t n = 0;
+    if (!in.ReadInt32(n)) return false;
+    std::int32_t blocks = 0;
+    bool ok = true;
+    if (n >= 0)
+      record.VisitFields(version, [&](const char*, auto& member) {
+        if constexpr (!IsText<std::decay_t<decltype(member)>>) {
+          if (blocks++ < n && ok) ok = in.ReadRaw(member);
+        }
+      });
+    // Counts the record does not have go the framing's way, which reports them.
+    if (n < 0 || n > blocks) return ReadRegistered(record, in, start);
+    std::int32_t m = 0;
+    if (!ok || !in.ReadInt32(m)) return false;
+    std::int32_t texts = 0;
+    if (m >= 0)
+      record.VisitFields(version, [&](const char*, auto& member) {
+        if constexpr (IsText<std::decay_t<decltype(member)>>) {
+          if (texts++ < m && ok) {
+            ok = ReadText(in, member);
+            if (ok && stripCR) std::erase(member, '\r');
+          }
+        }
+      });
+    if (m < 0 || m > texts) return ReadRegistered(record, in, start);
     return ok;
   }
-  void WriteFields(RecordWriter& out) {
-    cRecord::WriteRecord(out);
-    ReleaseFields();
+
+  template <class R>
+  static void WriteVisited(R& record, RecordWriter& out) {
+    std::int32_t blocks = 0, texts = 0;
+    record.VisitFields(kDataVersion, [&](const char*, auto& member) {
+      if constexpr (IsText<std::decay_t<decltype(member)>>)
+        ++texts;
+      else
+        ++blocks;
+    });
+    out.WriteInt32(blocks);
+    record.VisitFields(kDataVersion, [&](const char*, auto& member) {
+      if constexpr (!IsText<std::decay_t<decltype(member)>>) out.Write(&member, sizeof member);
+    });
+    out.WriteInt32(texts);
+    record.VisitFields(kDataVersion, [&](const char*, auto& member) {
+      if constexpr (IsText<std::decay_t<decltype(member)>>) WriteText(out, member);
+    });
   }
 
+ private:
+  // The record read again from `start` through the registration lists.
+  static bool ReadRegistered(cFieldRecord& record, RecordReader& in, std::size_t start) {
+    in.Rewind(start);
+    BorrowedLists borrowed(record);
+    return record.cRecord::ReadRecord(in);
+  }
+
+ protected:
   template <class T>
   static constexpr bool IsText = std::is_same_v<T, std::string>;
 
@@ -74,4 +126,6 @@ class cFieldRecord : public cRecord {
     static const FieldCounts counts = CountFields(*this);                      \
     ReserveFields(counts.fields, counts.texts);                                 \
     VisitFields(version, [this](const char*, auto& member) { Register(member); }); \
-  }
+  }                                                                             \
+  bool ReadFields(RecordReader& in) override { return ReadVisited(*this, in); } \
+  void WriteFields(RecordWriter& out) override { WriteVisited(*this, out); }
