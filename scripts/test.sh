@@ -14,6 +14,8 @@ if [ -d "$root/fuzz" ]; then
   TARGETS=$(for f in "$root"/fuzz/*.cpp; do n=$(basename "$f" .cpp); printf 'fuzz_%s ' "$n"; done) \
   "$root/scripts/build.sh" "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVIK_FUZZ=ON \
     -DTARVIK_TESTS=OFF -DTARVIK_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-  "$root/scripts/fuzz.sh" "$root/build-fuzz" 20
+  # The small formats (settings files, input scripts, wave and MIDI headers)
+  # need less time than the bitmap, record and stage readers.
+  "$root/scripts/fuzz.sh" "$root/build-fuzz" 20 wave=10 smf=10 inputscript=10 settings=10
 fi
 echo "All tests passed."

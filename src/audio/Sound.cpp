@@ -4,12 +4,25 @@
 #include <memory>
 
 #include "audio/AudioOut.hpp"
-#include "audio/Wave.hpp"
 #include "shell/core/Checked.hpp"
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
 
 int MasterVolume(int option) { return kMasterVolumeTable[static_cast<size_t>(std::clamp(option, 0, 10))]; }
+
+std::shared_ptr<PcmData> SoundSamples(const WaveFormat& fmt, std::vector<std::uint8_t> bytes) {
+  bool playable = (fmt.bitsPerSample == 8 || fmt.bitsPerSample == 16) && (fmt.channels == 1 || fmt.channels == 2) &&
+                  fmt.blockAlign == fmt.channels * fmt.bitsPerSample / 8 && fmt.samplesPerSec >= 100 &&
+                  fmt.samplesPerSec <= 200000 && bytes.size() >= static_cast<size_t>(fmt.blockAlign);
+  if (!playable) return nullptr;
+  auto pcm = std::make_shared<PcmData>();
+  pcm->rate = fmt.samplesPerSec;
+  pcm->bits = fmt.bitsPerSample;
+  pcm->channels = fmt.channels;
+  pcm->bytes = std::move(bytes);
+  pcm->bytes.resize(pcm->bytes.size() / fmt.blockAlign * fmt.blockAlign);
+  return pcm;
+}
 
 SoundEffects::~SoundEffects() { End(); }
 
@@ -44,26 +57,17 @@ bool SoundEffects::Load(SOUNDENTRY& entry, const std::string& file, int count, i
   std::lock_guard lock(mutex_);
   Release(entry);
   const std::string shown = SjisToUtf8(file);
-  auto pcm = std::make_shared<PcmData>();
   WaveFormat fmt;
-  if (!DS_ReadWave(file, fmt, pcm->bytes)) {
+  std::vector<std::uint8_t> samples;
+  if (!DS_ReadWave(file, fmt, samples)) {
     LogReportEC("%s の読み込みに失敗しました！", shown.c_str());
     return false;
   }
-  // What a sound buffer can hold: 8- or 16-bit PCM, one or two channels, a
-  // block of exactly one frame, a rate the mixer can step through.
-  bool playable = (fmt.bitsPerSample == 8 || fmt.bitsPerSample == 16) && (fmt.channels == 1 || fmt.channels == 2) &&
-                  fmt.blockAlign == fmt.channels * fmt.bitsPerSample / 8 && fmt.samplesPerSec >= 100 &&
-                  fmt.samplesPerSec <= 200000 && pcm->bytes.size() >= static_cast<size_t>(fmt.blockAlign);
-  if (!playable) {
+  std::shared_ptr<const PcmData> shared = SoundSamples(fmt, std::move(samples));
+  if (!shared) {
     LogReportEC("%s生成失敗！", shown.c_str());
     return false;
   }
-  pcm->rate = fmt.samplesPerSec;
-  pcm->bits = fmt.bitsPerSample;
-  pcm->channels = fmt.channels;
-  pcm->bytes.resize(pcm->bytes.size() / fmt.blockAlign * fmt.blockAlign);
-  std::shared_ptr<const PcmData> shared = pcm;
   count = std::max(count, 1);
   for (int i = 0; i < count; ++i) entry.buffers.push_back(mixer_.CreateBuffer(shared));
   entry.nBuffers = count;

@@ -7,11 +7,13 @@
 // entry 16 + n is the project's sound n (n >= 1).
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "audio/Mixer.hpp"
+#include "audio/Wave.hpp"
 
 constexpr int kSystemSoundCount = 17;
 // Copies per sound effect: the database gives no count, so every effect can
@@ -22,6 +24,12 @@ constexpr int kSoundCopies = 4;
 constexpr std::array<int, 11> kMasterVolumeTable = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 // The table value for an option, clamped to 0..10.
 int MasterVolume(int option);
+
+// The samples of a wave as a sound buffer holds them: 8- or 16-bit PCM, one or
+// two channels, a block of exactly one frame, a rate the mixer can step
+// through, at least one frame (the bytes are cut to whole frames); null for
+// anything else.
+std::shared_ptr<PcmData> SoundSamples(const WaveFormat& fmt, std::vector<std::uint8_t> bytes);
 
 struct SOUNDDESC {
   std::string file;      // game path of the wave file

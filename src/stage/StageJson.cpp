@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "flow/FlowNames.hpp"
-#include "shell/core/Text.hpp"
+#include "shell/core/JsonText.hpp"
 
 using json = StageJsonValue;
 
@@ -14,23 +14,12 @@ namespace {
 
 [[noreturn]] void Bad(const std::string& where, const std::string& what) { throw StageJsonError(where + ": " + what); }
 
-std::string FromHex(const std::string& hex, const std::string& where) {
-  auto bytes = HexToBytes(hex);
-  if (!bytes) Bad(where, "not an even run of hex digits");
-  return *bytes;
-}
-
-json TextToJson(const std::string& sjis) {
-  std::string utf8 = SjisToUtf8(sjis);
-  if (Utf8ToSjis(utf8) == sjis) return utf8;
-  return json{{"sjis", BytesToHex(sjis)}};
-}
-
+// Stages written by hand may hold any character; those that Shift_JIS cannot
+// hold become "?".
 std::string TextFromJson(const json& j, const std::string& where) {
-  if (j.is_string()) return Utf8ToSjis(j.get<std::string>());
-  if (j.is_object() && j.size() == 1 && j.contains("sjis") && j["sjis"].is_string())
-    return FromHex(j["sjis"].get<std::string>(), where);
-  Bad(where, "a text or {\"sjis\": hex} is expected");
+  std::string error;
+  if (auto text = ::TextFromJson(j, SjisMisfits::kReplace, error)) return *text;
+  Bad(where, error);
 }
 
 template <class T>

@@ -38,7 +38,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // to data/ as a first start does.
 void CopyDefaultGame(const std::filesystem::path& to);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
-// TARVIK_DEFAULT_GAME (an environment variable of the same name wins).
+// TARVIK_DEFAULT_GAME, the default game folder as the build made it (an
+// environment variable of the same name wins).
 std::string EnvPath(const char* name);
 
 }  // namespace testsupport

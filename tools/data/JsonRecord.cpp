@@ -12,22 +12,10 @@ std::string FromHex(const std::string& hex, const std::string& where) {
   return *bytes;
 }
 
-json TextToJson(const std::string& sjis) {
-  std::string utf8 = SjisToUtf8(sjis);
-  if (Utf8ToSjis(utf8) == sjis) return utf8;
-  return json{{"sjis", BytesToHex(sjis)}};
-}
-
 std::string TextFromJson(const json& j, const std::string& where) {
-  if (j.is_string()) {
-    std::string utf8 = j.get<std::string>();
-    std::string sjis = Utf8ToSjis(utf8);
-    if (SjisToUtf8(sjis) != utf8) throw DataError(where + ": text has characters that Shift_JIS cannot hold");
-    return sjis;
-  }
-  if (j.is_object() && j.size() == 1 && j.contains("sjis") && j["sjis"].is_string())
-    return FromHex(j["sjis"].get<std::string>(), where);
-  throw DataError(where + ": a text is expected (a string or {\"sjis\": hex})");
+  std::string error;
+  if (auto text = TextFromJson(j, SjisMisfits::kRefuse, error)) return *text;
+  throw DataError(where + ": " + error);
 }
 
 const json& Member(const json& j, const char* key, const std::string& where) {

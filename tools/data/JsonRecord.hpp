@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Record.hpp"
+#include "shell/core/JsonText.hpp"
 
 using json = nlohmann::ordered_json;
 
@@ -17,9 +18,8 @@ struct DataError : std::runtime_error {
 
 std::string FromHex(const std::string& hex, const std::string& where);
 
-// A Shift_JIS text as a JSON string, or {"sjis": "hex"} when the text does
-// not convert to UTF-8 and back unchanged.
-json TextToJson(const std::string& sjis);
+// A text from the JSON of TextToJson; characters that Shift_JIS cannot hold
+// are refused.
 std::string TextFromJson(const json& j, const std::string& where);
 
 // The blocks and texts a record registers for the current version.
