@@ -343,6 +343,12 @@ json StageToJson(cStage& s) {
   return j;
 }
 
+StageJsonValue StageCharaToJson(cStageChara& chara) { return CharaToJson(chara); }
+
+void StageCharaFromJson(const json& j, cStageChara& chara, const std::string& where) {
+  CharaFromJson(j, chara, where);
+}
+
 void StageFromJson(const json& j, cStage& s) {
   if (!j.is_object()) Bad("stage", "an object is expected");
   for (const auto& [key, value] : j.items())

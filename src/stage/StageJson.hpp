@@ -25,3 +25,8 @@ void StageFromJson(const StageJsonValue& j, cStage& stage);
 
 StageJsonValue CommonPaletteToJson(cCommonPalette& palette);
 void CommonPaletteFromJson(const StageJsonValue& j, cCommonPalette& palette);
+
+// One placed character as a stage's "charas" holds it (saves keep the hero's
+// record in this form). where names the place for errors.
+StageJsonValue StageCharaToJson(cStageChara& chara);
+void StageCharaFromJson(const StageJsonValue& j, cStageChara& chara, const std::string& where);

@@ -1,14 +1,30 @@
 // Story slots (StoryNN.dat) and the challenge progress (Challenge.dat).
 #include "../Kinds.hpp"
 #include "data/GameProgress.hpp"
+#include "flow/FlowReadContext.hpp"
+#include "stage/StageInPlay.hpp"
+#include "stage/StageJson.hpp"
 
 namespace {
-// Kept heroes carry a character record of the stage format, which this tool
-// does not read yet: a save holding them fails to dump with that reason.
-json HeroToJson(HeroStock& h) { return FieldsToJson(h); }
+// A kept hero: its five values and the hero's placed character record, in
+// the stage JSON form.
+json HeroToJson(HeroStock& h) {
+  json j = FieldsToJson(h);
+  if (auto* chara = dynamic_cast<cStageChara*>(h.chara.get())) j["chara"] = StageCharaToJson(*chara);
+  return j;
+}
 
-void HeroFromJson(HeroStock&, const json&, const std::string& where) {
-  throw DataError(where + ": kept heroes need the character records of the stage format");
+void HeroFromJson(HeroStock& h, const json& j, const std::string& where) {
+  FieldsFromJson(h, j, where, {"chara"});
+  auto chara = std::make_shared<cStageChara>();
+  if (j.contains("chara")) {
+    try {
+      StageCharaFromJson(j["chara"], *chara, where + ".chara");
+    } catch (const StageJsonError& e) {
+      throw DataError(e.what());
+    }
+  }
+  h.chara = chara;
 }
 
 json ProgressToJson(GameProgress& p) {
@@ -48,6 +64,11 @@ bool IsProgressFile(const std::string& n) {
   return n == "challenge.dat" || (n.size() == 11 && n.rfind("story", 0) == 0 && n.substr(7) == ".dat");
 }
 
-const bool registered =
-    RegisterKind(RecordFileKind<GameProgress>("GameProgress", IsProgressFile, ProgressToJson, ProgressFromJson));
+const bool registered = [] {
+  // Kept heroes are read as placed characters with every flow they hold (a
+  // dump keeps everything the file holds).
+  UseStageCharaForKeptHeroes();
+  FlowReading().keepTestPlayOnly = true;
+  return RegisterKind(RecordFileKind<GameProgress>("GameProgress", IsProgressFile, ProgressToJson, ProgressFromJson));
+}();
 }  // namespace
