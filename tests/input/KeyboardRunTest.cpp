@@ -8,23 +8,13 @@
 
 #include "support/TestSupport.hpp"
 
-namespace {
-
-bool Have(const char* program) { return std::filesystem::exists(program); }
-
-}  // namespace
-
 TEST(KeyboardRun, KeysDrivePadZero) {
-  if (!Have("/usr/bin/xvfb-run") || !Have("/usr/bin/xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
   testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
   // Hold cursor left with Z, then tap X, then leave with Escape.
-  // SDL's X11 back end leaves a few allocations of its system libraries
-  // (D-Bus) behind at exit; a sanitizer build must not fail on those here.
   std::string script =
-      "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
       "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 --record-input '" +
       (dir / "rec.txt").string() + "' --dump-state '" + (dir / "state.json").string() +
       "' & pid=$!\n"
@@ -34,8 +24,9 @@ TEST(KeyboardRun, KeysDrivePadZero) {
       "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n"
       "xdotool key Escape\n"
       "wait $pid\n";
-  setenv("TARVIK_BIN", testsupport::EnvPath("TARVIK_BIN").c_str(), 1);
-  auto r = testsupport::RunProgram("/usr/bin/xvfb-run", {"-a", "/bin/bash", "-c", script}, 120);
+  auto run = testsupport::RunInXvfb(script);
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const auto& r = *run;
   ASSERT_EQ(r.exitCode, 0) << r.out;
   auto state = nlohmann::json::parse(testsupport::ReadFile(dir / "state.json"));
   EXPECT_EQ(state["exitReason"], "escape");

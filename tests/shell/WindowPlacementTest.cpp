@@ -7,8 +7,6 @@
 
 namespace {
 
-bool Have(const char* program) { return std::filesystem::exists(program); }
-
 std::string WindowFile(int left, int top) {
   WindowData w;
   w.nLeft = left;
@@ -30,7 +28,6 @@ WindowData ReadWindowFile(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(WindowPlacement, EdgesOffTheScreenComeBackOntoIt) {
-  if (!Have("/usr/bin/xvfb-run") || !Have("/usr/bin/xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
@@ -38,15 +35,14 @@ TEST(WindowPlacement, EdgesOffTheScreenComeBackOntoIt) {
   std::filesystem::create_directories(game / "user_data");
   testsupport::WriteFile(game / "user_data" / "Window.dat", WindowFile(100000, -300));
   std::string script =
-      "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
       "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 & pid=$!\n"
       "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
       "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
       "xdotool key Escape\n"
       "wait $pid\n";
-  setenv("TARVIK_BIN", testsupport::EnvPath("TARVIK_BIN").c_str(), 1);
-  auto r = testsupport::RunProgram("/usr/bin/xvfb-run",
-                                   {"-a", "-s", "-screen 0 1024x768x24", "/bin/bash", "-c", script}, 120);
+  auto run = testsupport::RunInXvfb(script, "1024x768x24");
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  const auto& r = *run;
   ASSERT_EQ(r.exitCode, 0) << r.out;
   WindowData saved = ReadWindowFile(game / "user_data" / "Window.dat");
   EXPECT_GE(saved.nLeft, 0);

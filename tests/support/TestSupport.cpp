@@ -113,6 +113,17 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return result;
 }
 
+std::optional<RunResult> RunInXvfb(const std::string& script, const std::string& screen, int timeoutSeconds) {
+  if (!std::filesystem::exists("/usr/bin/xvfb-run") || !std::filesystem::exists("/usr/bin/xdotool"))
+    return std::nullopt;
+  setenv("TARVIK_BIN", EnvPath("TARVIK_BIN").c_str(), 1);
+  // SDL's X11 back end leaves a few allocations of its system libraries (D-Bus)
+  // behind at exit; a sanitizer build must not fail on those.
+  std::string withEnv = "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n" + script;
+  return RunProgram("/usr/bin/xvfb-run", {"-a", "-s", "-screen 0 " + screen, "/bin/bash", "-c", withEnv},
+                    timeoutSeconds);
+}
+
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds) {
   return RunProgram(EnvPath("TARVIK_BIN"), args, timeoutSeconds);
 }

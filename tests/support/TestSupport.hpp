@@ -2,6 +2,7 @@
 // Test helpers: a temporary folder per test, small file helpers, and a run of
 // the real program.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct RunResult {
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
 // timeoutSeconds.
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
+// Runs a bash script in a fresh X server (xvfb-run, screen as "WxHxD"), with
+// TARVIK_BIN set to the program; leaks left behind by the X libraries are not
+// reported in sanitizer builds. Nothing when xvfb-run or xdotool is missing.
+std::optional<RunResult> RunInXvfb(const std::string& script, const std::string& screen = "1280x1024x24",
+                                   int timeoutSeconds = 120);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Copies the built default game (its pictures and data) into `to`, leaving
