@@ -13,8 +13,8 @@
 #include "shell/core/Log.hpp"
 #include "shell/core/Text.hpp"
 
-int fileVersion = kDataVersion;
-int newerFileFlag = 0;
+thread_local int fileVersion = kDataVersion;
+thread_local int newerFileFlag = 0;
 int stripCR = 0;
 
 RecordReader::RecordReader(std::string bytes, std::string name)

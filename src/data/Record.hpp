@@ -13,10 +13,12 @@
 constexpr int kDataVersion = 828;
 constexpr std::int32_t END_MARKER = 123456789;
 
-// The version of the file read last; record registration tests it.
-extern int fileVersion;
+// The version of the file read last; record registration tests it. Both
+// values are per thread, so that files can be read on several threads at once
+// (the stage loader beside the main window).
+extern thread_local int fileVersion;
 // 1 when the last OpenRecordFileRead refused a file newer than this program.
-extern int newerFileFlag;
+extern thread_local int newerFileFlag;
 // When 1, texts lose their carriage returns as they are read.
 extern int stripCR;
 

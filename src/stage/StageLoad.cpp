@@ -58,8 +58,10 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
   if (!loader || !loader->thread) return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
   // The loader thread alone touches the stage until it has ended.
   bool loaded = false;
+  int newer = 0;
   if (!loader->thread->Start([&] {
         loaded = ReadStageFile(path, stage, ctx);
+        newer = newerFileFlag;
         return 0;
       }))
     return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
@@ -75,6 +77,8 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
     platform::SleepMs(1);
   }
   loader->thread->Wait();
+  // The refusal of a newer file is told on the calling thread.
+  newerFileFlag = newer;
   return loaded ? ReadOutcome::kRead : ReadOutcome::kFailed;
 }
 

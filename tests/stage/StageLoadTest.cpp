@@ -106,6 +106,14 @@ TEST_F(StageLoadTest, ReadsOnTheLoaderThreadWhileTheCallerPumps) {
   EXPECT_FALSE(thread.HasThread());
   EXPECT_EQ(kept.charas.size(), 1u);
 
+  // A newer file refused on the loader thread gets the newer-version message.
+  std::string newer = oldfiles::StageFile(s, 828);
+  newer[0] = '\x3d';  // version 829
+  Put("Newer.stg4_000", newer);
+  cStage refused;
+  EXPECT_FALSE(LoadStageForPlay("data\\stg4\\Newer", true, refused, nullptr, nullptr, {}, &loader));
+  EXPECT_NE(Report().find("ソフトより上位のバージョンのファイルは使用できません。"), std::string::npos) << Report();
+
   // A quit message met while waiting ends the load as a failure, thread stopped.
   StageLoader quitting{&thread, [] { return false; }};
   cStage other;
