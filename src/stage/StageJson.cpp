@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "flow/FlowNames.hpp"
+#include "shell/core/JsonLists.hpp"
 #include "shell/core/JsonText.hpp"
 
 using json = StageJsonValue;
@@ -105,25 +106,11 @@ void NamedFromJson(const json& j, const char* key, const Table& table, T& v, con
 }
 
 template <class T>
-json ArrayToJson(const std::vector<T>& v) {
-  json a = json::array();
-  for (const T& x : v) a.push_back(static_cast<long long>(x));
-  return a;
-}
-
-template <class T>
 std::vector<T> ArrayFromJson(const json& j, const std::string& where) {
   if (!j.is_array()) Bad(where, "an array is expected");
   std::vector<T> v;
   for (std::size_t i = 0; i < j.size(); ++i) v.push_back(IntegerFromJson<T>(j[i], where + "[" + std::to_string(i) + "]"));
   return v;
-}
-
-template <class R, class F>
-json ListToJson(std::vector<R>& list, F toJson) {
-  json a = json::array();
-  for (auto& r : list) a.push_back(toJson(r));
-  return a;
 }
 
 template <class R, class F>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Record.hpp"
+#include "shell/core/JsonLists.hpp"
 #include "shell/core/JsonText.hpp"
 
 using json = nlohmann::ordered_json;
@@ -32,12 +33,6 @@ void FieldsFromJson(cRecord& r, const json& j, const std::string& where,
 // A member of a JSON object that must be there.
 const json& Member(const json& j, const char* key, const std::string& where);
 
-template <class T>
-json ArrayToJson(const std::vector<T>& v) {
-  json a = json::array();
-  for (const T& x : v) a.push_back(x);
-  return a;
-}
 
 template <class T>
 std::vector<T> ArrayFromJson(const json& j, const std::string& where) {
@@ -53,14 +48,8 @@ std::vector<T> ArrayFromJson(const json& j, const std::string& where) {
 json TextsToJson(const std::vector<std::string>& texts);
 std::vector<std::string> TextsFromJson(const json& j, const std::string& where);
 
-// Lists of records with a conversion for one element each way.
-template <class R, class F>
-json ListToJson(std::vector<R>& list, F toJson) {
-  json a = json::array();
-  for (auto& r : list) a.push_back(toJson(r));
-  return a;
-}
-
+// Lists of records with a conversion for one element each way (the way to
+// JSON is ListToJson).
 template <class R, class F>
 std::vector<R> ListFromJson(const json& j, const std::string& where, F fromJson) {
   if (!j.is_array()) throw DataError(where + ": an array of records is expected");

@@ -1,0 +1,22 @@
+#pragma once
+// Lists to JSON arrays, shared by the data tool and the stage JSON.
+#include <nlohmann/json.hpp>
+#include <type_traits>
+#include <vector>
+
+// Integers as JSON numbers.
+template <class T>
+nlohmann::ordered_json ArrayToJson(const std::vector<T>& v) {
+  static_assert(std::is_integral_v<T>);
+  nlohmann::ordered_json a = nlohmann::ordered_json::array();
+  for (const T& x : v) a.push_back(static_cast<long long>(x));
+  return a;
+}
+
+// Records, each through its own conversion.
+template <class R, class F>
+nlohmann::ordered_json ListToJson(std::vector<R>& list, F toJson) {
+  nlohmann::ordered_json a = nlohmann::ordered_json::array();
+  for (auto& r : list) a.push_back(toJson(r));
+  return a;
+}
