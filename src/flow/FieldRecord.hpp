@@ -63,32 +63,17 @@ class cFieldRecord : public cRecord {
 
   template <class R>
   static void WriteVisited(R& record, RecordWriter& out) {
-    std::int32_t blocks = 0, texts = 0;
-    record.VisitFields(kDataVersion, [&](const char*, auto& member) {
-      if constexpr (IsText<std::decay_t<decltype(member)>>)
-        ++texts;
-      else
-        ++blocks;
-    });
-    out.WriteInt32(blocks);
+    const FieldCounts n = CountFields(record);
+    out.WriteInt32(static_cast<std::int32_t>(n.fields));
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
       if constexpr (!IsText<std::decay_t<decltype(member)>>) out.Write(&member, sizeof member);
     });
-    out.WriteInt32(texts);
+    out.WriteInt32(static_cast<std::int32_t>(n.texts));
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
       if constexpr (IsText<std::decay_t<decltype(member)>>) WriteText(out, member);
     });
   }
 
- private:
-  // The record read again from `start` through the registration lists.
-  static bool ReadRegistered(cFieldRecord& record, RecordReader& in, std::size_t start) {
-    in.Rewind(start);
-    BorrowedLists borrowed(record);
-    return record.cRecord::ReadRecord(in);
-  }
-
- protected:
   template <class T>
   static constexpr bool IsText = std::is_same_v<T, std::string>;
 
@@ -116,6 +101,14 @@ class cFieldRecord : public cRecord {
       AddString(member);
     else
       AddField(member);
+  }
+
+ private:
+  // The record read again from `start` through the registration lists.
+  static bool ReadRegistered(cFieldRecord& record, RecordReader& in, std::size_t start) {
+    in.Rewind(start);
+    BorrowedLists borrowed(record);
+    return record.cRecord::ReadRecord(in);
   }
 };
 
