@@ -251,6 +251,17 @@ int CreateFromFileD3D(DisplayState& d, DDSURFACEDATA* lpSD, const std::string& f
   return 0;
 }
 
+// A surface loaded from a picture keeps a colour index map (built from the
+// palette) when asked for one, and none otherwise.
+void UpdateIndexMap(DDSURFACEDATA* lpSD, bool build) {
+  if (build)
+    DDBuildIndexMap(lpSD);
+  else if (lpSD->lpDT)
+    lpSD->lpDT->indexMap.clear();
+  else if (lpSD->lpDD)
+    lpSD->lpDD->indexMap.clear();
+}
+
 }  // namespace
 
 DWORD ConvertARGB(DWORD argb, PixelFormat f) {
@@ -323,13 +334,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const std::string& file, int nC
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;
   lpSD->nDDMemoryType = nDDMemoryType;
-  if (bIndexMap && nBpp != 8) {
-    DDBuildIndexMap(lpSD);
-  } else if (lpSD->lpDT) {
-    lpSD->lpDT->indexMap.clear();
-  } else if (lpSD->lpDD) {
-    lpSD->lpDD->indexMap.clear();
-  }
+  UpdateIndexMap(lpSD, bIndexMap && nBpp != 8);
   return 0;
 }
 
@@ -419,11 +424,7 @@ bool CopyBitmap(DDSURFACEDATA* lpSD, const std::string& file, int nBpp, int bInd
   lpSD->nMirrorWidth = nMirrorWidth;
   lpSD->nMirrorHeight = nMirrorHeight;
   lpSD->szFileName = file;
-  if (bIndexMap && nBpp != 8) {
-    DDBuildIndexMap(lpSD);
-  } else if (lpSD->lpDD) {
-    lpSD->lpDD->indexMap.clear();
-  }
+  UpdateIndexMap(lpSD, bIndexMap && nBpp != 8);
   return true;
 }
 
