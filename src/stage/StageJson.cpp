@@ -236,10 +236,21 @@ void FlowFromJson(const json& j, cEdFlow& f, const std::string& where) {
 
 // Placed objects and palette entries.
 
+template <class R>
+void PositionToJson(json& j, const R& r) {
+  j["x"] = r.x;
+  j["y"] = r.y;
+}
+
+template <class R>
+void PositionFromJson(const json& j, R& r, const std::string& where) {
+  if (j.contains("x")) r.x = IntegerFromJson<std::int16_t>(j["x"], where + ".x");
+  if (j.contains("y")) r.y = IntegerFromJson<std::int16_t>(j["y"], where + ".y");
+}
+
 json BlockToJson(cStageBlock& b) {
   json j = FieldsToJson(b);
-  j["x"] = b.x;
-  j["y"] = b.y;
+  PositionToJson(j, b);
   j["bytes"] = ArrayToJson(b.abBytes);
   j["conds"] = ListToJson(b.conds, CondToJson);
   return j;
@@ -248,16 +259,14 @@ json BlockToJson(cStageBlock& b) {
 void BlockFromJson(const json& j, cStageBlock& b, const std::string& where) {
   b = cStageBlock::Empty();
   FieldsFromJson(b, j, where, {"x", "y", "bytes", "conds"});
-  if (j.contains("x")) b.x = IntegerFromJson<std::int16_t>(j["x"], where + ".x");
-  if (j.contains("y")) b.y = IntegerFromJson<std::int16_t>(j["y"], where + ".y");
+  PositionFromJson(j, b, where);
   if (j.contains("bytes")) b.abBytes = ArrayFromJson<std::uint8_t>(j["bytes"], where + ".bytes");
   ListFromJson(j, "conds", b.conds, where, CondFromJson);
 }
 
 json CharaToJson(cStageChara& c) {
   json j = FieldsToJson(c);
-  j["x"] = c.x;
-  j["y"] = c.y;
+  PositionToJson(j, c);
   j["carriedItem"] = c.nCarriedItem;
   j["flags"] = ArrayToJson(c.abFlags);
   j["conds"] = ListToJson(c.conds, CondToJson);
@@ -267,8 +276,7 @@ json CharaToJson(cStageChara& c) {
 
 void CharaFromJson(const json& j, cStageChara& c, const std::string& where) {
   FieldsFromJson(c, j, where, {"x", "y", "carriedItem", "flags", "conds", "flows"});
-  if (j.contains("x")) c.x = IntegerFromJson<std::int16_t>(j["x"], where + ".x");
-  if (j.contains("y")) c.y = IntegerFromJson<std::int16_t>(j["y"], where + ".y");
+  PositionFromJson(j, c, where);
   if (j.contains("carriedItem")) c.nCarriedItem = IntegerFromJson<std::int32_t>(j["carriedItem"], where + ".carriedItem");
   if (j.contains("flags")) c.abFlags = ArrayFromJson<std::uint8_t>(j["flags"], where + ".flags");
   ListFromJson(j, "conds", c.conds, where, CondFromJson);
@@ -277,8 +285,7 @@ void CharaFromJson(const json& j, cStageChara& c, const std::string& where) {
 
 json ItemToJson(cStageItem& i) {
   json j = FieldsToJson(i);
-  j["x"] = i.x;
-  j["y"] = i.y;
+  PositionToJson(j, i);
   j["bytes"] = ArrayToJson(i.abBytes);
   j["conds"] = ListToJson(i.conds, CondToJson);
   j["flows"] = ListToJson(i.flows, FlowToJson);
@@ -288,8 +295,7 @@ json ItemToJson(cStageItem& i) {
 void ItemFromJson(const json& j, cStageItem& i, const std::string& where) {
   i = cStageItem::Empty();
   FieldsFromJson(i, j, where, {"x", "y", "bytes", "conds", "flows"});
-  if (j.contains("x")) i.x = IntegerFromJson<std::int16_t>(j["x"], where + ".x");
-  if (j.contains("y")) i.y = IntegerFromJson<std::int16_t>(j["y"], where + ".y");
+  PositionFromJson(j, i, where);
   if (j.contains("bytes")) i.abBytes = ArrayFromJson<std::uint8_t>(j["bytes"], where + ".bytes");
   ListFromJson(j, "conds", i.conds, where, CondFromJson);
   ListFromJson(j, "flows", i.flows, where, FlowFromJson);
