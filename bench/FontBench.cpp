@@ -9,7 +9,7 @@
 #include "render/Font.hpp"
 #include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "input/PadPoll.hpp"
-#include "shell/core/DisplayMode.hpp"
-#include "shell/core/SystemIni.hpp"
+#include "shell/DisplayMode.hpp"
+#include "data/SystemIni.hpp"
 
 namespace {
 void SystemIni(const std::string& bytes) {

@@ -6,6 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 shift
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}
+# Paths relative to the checkout, so that several checkouts share cache entries.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 fi

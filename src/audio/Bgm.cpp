@@ -7,9 +7,9 @@
 #include "audio/MidiStreamPlayer.hpp"
 #include "audio/OggPlayer.hpp"
 #include "data/GamePath.hpp"
-#include "shell/core/Checked.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Checked.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace {
 // The text after the last ".", or nothing when there is no ".".

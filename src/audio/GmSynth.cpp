@@ -1,7 +1,7 @@
 #include "audio/GmSynth.hpp"
 
 #include "platform/MidiSynth.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 class GmSynth final : public MidiSink {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "audio/Mixer.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 void PutWord(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, 4); }

@@ -1,7 +1,7 @@
 #include "audio/MusicRequest.hpp"
 
 #include "audio/Bgm.hpp"
-#include "shell/core/Checked.hpp"
+#include "core/Checked.hpp"
 
 namespace {
 void SetEntry(cBgm& bgm, int slot, int number, const MusicTables& t) {

@@ -1,7 +1,7 @@
 #include "audio/OggPlayer.hpp"
 
 #include "platform/OggDecoder.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 constexpr int kBlock = 4096;

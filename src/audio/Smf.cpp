@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 struct Event {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "audio/AudioOut.hpp"
-#include "shell/core/Checked.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Checked.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 int MasterVolume(int option) { return kMasterVolumeTable[static_cast<size_t>(std::clamp(option, 0, 10))]; }
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "data/GamePath.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace {
 std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }

@@ -1,6 +1,6 @@
 #include "data/DatabaseRecords.hpp"
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 // Files before version 153 carry no meaningful flag word.

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace fs = std::filesystem;
 

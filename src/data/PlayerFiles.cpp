@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "data/ProjectPaths.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 OptionData::OptionData() : rankingName("aaa") {}
 

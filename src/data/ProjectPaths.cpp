@@ -4,7 +4,7 @@
 
 #include "data/GamePath.hpp"
 #include "platform/MessageBox.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace fs = std::filesystem;
 

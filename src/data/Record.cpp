@@ -9,9 +9,9 @@
 #include <iterator>
 
 #include "data/GamePath.hpp"
-#include "shell/core/Checked.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Checked.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 thread_local int fileVersion = kDataVersion;
 thread_local int newerFileFlag = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/core/Checked.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Checked.hpp"
+#include "core/Text.hpp"
 
 const std::array<PlayOptionVersion, kPlayOptionCount> kPlayOptions = {{
     {260, "moveOption260"},     {271, "option272"},         {286, "pulseColoursD3D"},  {514, "pulseStep"},

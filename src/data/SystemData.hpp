@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/Record.hpp"
-#include "shell/core/SystemIni.hpp"
+#include "data/SystemIni.hpp"
 
 struct MenuItemDef : cRecord {
   int bEnabled = 1;

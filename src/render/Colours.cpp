@@ -2,7 +2,7 @@
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 DWORD Pack(const DDPIXELFORMATINFO& f, DWORD r, DWORD g, DWORD b) {

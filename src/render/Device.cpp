@@ -7,7 +7,7 @@
 #include "render/CharaEffects.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message boxes over the display.
 #include "platform/MessageBox.hpp"
 #include "render/Display.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 bool DDSetDialogMode(bool bOn) {
   DisplayState& d = Display();

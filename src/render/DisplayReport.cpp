@@ -1,7 +1,7 @@
 // The display section of the report.
 #include "platform/SystemInfo.hpp"
 #include "render/Display.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 // Bytes held by the display's surfaces: the "video memory" in use.

@@ -3,7 +3,7 @@
 #include "render/Blit.hpp"
 #include "render/BlitPixels.hpp"
 #include "render/Quad.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

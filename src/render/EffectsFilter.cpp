@@ -2,7 +2,7 @@
 // whatever rectangle they are given.
 #include "render/Blit.hpp"
 #include "render/BlitPixels.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "render/Display.hpp"
 #include "render/Palette.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "render/Display.hpp"
 #include "render/GlyphCopy.hpp"
 #include "render/SurfaceTable.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

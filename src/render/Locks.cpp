@@ -1,7 +1,7 @@
 // Locking records for CPU work.
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 bool DDLock(DDSURFACEDATA* lpSD, SurfacePixels& out) {
   if (Display().lpDTCon) {

@@ -12,7 +12,7 @@
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Direct3D render targets, the virtual back buffer and the quad state.
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 DDSURFACEDATA* DDResolveTarget(DDSURFACEDATA* lpSD) {
   DisplayState& d = Display();

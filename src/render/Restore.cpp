@@ -3,7 +3,7 @@
 // their content as a mode switch would, so the protocol can be exercised.
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

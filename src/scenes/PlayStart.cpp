@@ -2,7 +2,7 @@
 
 #include "data/GameProgress.hpp"
 #include "data/SystemData.hpp"
-#include "shell/core/Checked.hpp"
+#include "core/Checked.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/StageLoad.hpp"

@@ -1,7 +1,7 @@
 #include "shell/AppThreads.hpp"
 
 #include "platform/Clock.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 AppThreads& Threads() {
   static AppThreads threads;

@@ -11,8 +11,8 @@
 #include "platform/Thread.hpp"
 #include "render/Display.hpp"
 #include "render/FontSet.hpp"
-#include "shell/core/GameSettings.hpp"
-#include "shell/core/Log.hpp"
+#include "data/GameSettings.hpp"
+#include "core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/Clock.hpp"
 #include "shell/CommandLine.hpp"
-#include "shell/core/FramePacing.hpp"
+#include "shell/FramePacing.hpp"
 
 struct FrameLoop {
   platform::Clock* clock = &platform::SystemClock::Get();

@@ -8,7 +8,7 @@
 #include "data/GameProgress.hpp"
 #include "input/FrameInput.hpp"
 #include "shell/FrameLoop.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
 

@@ -1,8 +1,8 @@
 #include "stage/CommonPalette.hpp"
 
 #include "data/GamePath.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 #include "stage/PaletteRefs.hpp"
 #include "stage/ReadGuard.hpp"
 

@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "flow/FlowNames.hpp"
-#include "shell/core/JsonLists.hpp"
-#include "shell/core/JsonText.hpp"
+#include "core/JsonLists.hpp"
+#include "core/JsonText.hpp"
 
 using json = StageJsonValue;
 

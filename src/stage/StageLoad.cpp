@@ -9,8 +9,8 @@
 #include "platform/MessageQueue.hpp"
 #include "platform/Messages.hpp"
 #include "platform/Thread.hpp"
-#include "shell/core/Log.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Log.hpp"
+#include "core/Text.hpp"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 
 #include "audio/MidiStream.hpp"
 #include "data/GamePath.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 #include "support/TestSupport.hpp"
 
 namespace audiotest {

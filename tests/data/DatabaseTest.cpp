@@ -5,7 +5,7 @@
 #include "DataFixtures.hpp"
 #include "data/Database.hpp"
 #include "data/ProjectPaths.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 using datatest::Bytes;
 

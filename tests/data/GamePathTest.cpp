@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFixtures.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 class GamePath : public datatest::GameDirTest {};

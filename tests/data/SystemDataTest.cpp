@@ -3,7 +3,7 @@
 
 #include "DataFixtures.hpp"
 #include "data/SystemData.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 using datatest::Bytes;
 

@@ -9,7 +9,7 @@
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/SurfaceTable.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 #include "support/TestSupport.hpp"
 
 class DisplayTest : public ::testing::Test {

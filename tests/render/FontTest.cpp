@@ -5,7 +5,7 @@
 #include "render/Font.hpp"
 #include "render/FontSet.hpp"
 #include "render/Palette.hpp"
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/core/DisplayMode.hpp"
+#include "shell/DisplayMode.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/core/FramePacing.hpp"
+#include "shell/FramePacing.hpp"
 
 namespace {
 

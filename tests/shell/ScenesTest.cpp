@@ -4,7 +4,7 @@
 #include <string>
 
 #include "render/Palette.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "support/TestSupport.hpp"
 

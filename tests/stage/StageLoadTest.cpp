@@ -7,7 +7,7 @@
 #include "data/GamePath.hpp"
 #include "platform/Host.hpp"
 #include "platform/Thread.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 #include "stage/StageLoad.hpp"
 #include "stage/StageVersionWriter.hpp"
 #include "support/TestSupport.hpp"

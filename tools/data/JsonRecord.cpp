@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 std::string FromHex(const std::string& hex, const std::string& where) {
   auto bytes = HexToBytes(hex);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/Record.hpp"
-#include "shell/core/JsonLists.hpp"
-#include "shell/core/JsonText.hpp"
+#include "core/JsonLists.hpp"
+#include "core/JsonText.hpp"
 
 using json = nlohmann::ordered_json;
 

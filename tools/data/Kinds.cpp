@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 std::vector<DataKind>& Registry() {
   static std::vector<DataKind> kinds;

@@ -6,8 +6,8 @@
 #include "render/Display.hpp"
 #include "render/FontSet.hpp"
 #include "render/Palette.hpp"
-#include "shell/core/Text.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Text.hpp"
+#include "core/Log.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 int cScene::Frame() {

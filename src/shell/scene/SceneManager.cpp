@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/MessageQueue.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 SceneManager& Scenes() {
   static SceneManager manager;

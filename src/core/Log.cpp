@@ -1,4 +1,4 @@
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "shell/core/SystemIni.hpp"
+#include "data/SystemIni.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "shell/core/FramePacing.hpp"
+#include "shell/FramePacing.hpp"
 
 void FrameTimeWait::Wait(platform::Clock& clock, int frameRate) {
   std::uint32_t now = clock.NowMs();

@@ -1,4 +1,4 @@
-#include "shell/core/DisplayMode.hpp"
+#include "shell/DisplayMode.hpp"
 
 DisplayMode DecideDisplayMode(const DisplayModeInput& in) {
   DisplayMode m;

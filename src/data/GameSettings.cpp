@@ -1,4 +1,4 @@
-#include "shell/core/GameSettings.hpp"
+#include "data/GameSettings.hpp"
 
 GameSettings& Settings() {
   static GameSettings settings;

@@ -1,9 +1,9 @@
-#include "shell/core/Report.hpp"
+#include "core/Report.hpp"
 
 #include <string>
 
 #include "platform/SystemInfo.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 
 void ReportSystemInfo() {
   platform::SystemInfo info = platform::ReadSystemInfo();

@@ -1,6 +1,6 @@
-#include "shell/core/JsonText.hpp"
+#include "core/JsonText.hpp"
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 nlohmann::ordered_json TextToJson(const std::string& sjis) {
   std::string utf8 = SjisToUtf8(sjis);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

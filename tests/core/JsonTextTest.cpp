@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/core/JsonText.hpp"
+#include "core/JsonText.hpp"
 
 namespace {
 

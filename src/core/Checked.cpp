@@ -1,6 +1,6 @@
-#include "shell/core/Checked.hpp"
+#include "core/Checked.hpp"
 
-#include "shell/core/Log.hpp"
+#include "core/Log.hpp"
 #include "platform/MessageQueue.hpp"
 
 void ReportBadIndex(char kind, long long index, long long size, long long elementSize) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 namespace {
 

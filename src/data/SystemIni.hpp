@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/core/GameSettings.hpp"
+#include "data/GameSettings.hpp"
 
 struct IniKeyDef {
   std::string name;

@@ -1,4 +1,4 @@
-#include "shell/core/Text.hpp"
+#include "core/Text.hpp"
 
 #include <iconv.h>
 

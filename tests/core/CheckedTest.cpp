@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/MessageQueue.hpp"
-#include "shell/core/Checked.hpp"
-#include "shell/core/Log.hpp"
+#include "core/Checked.hpp"
+#include "core/Log.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {

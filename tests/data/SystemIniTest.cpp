@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/core/SystemIni.hpp"
+#include "data/SystemIni.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {
