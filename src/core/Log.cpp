@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "platform/MessageBox.hpp"
-#include "platform/MessageQueue.hpp"
 
 namespace {
 std::mutex gLogMutex;
@@ -14,6 +13,8 @@ std::string gReportPath;
 std::string gChannelPath;
 bool gChannelOn = false;
 bool gChannelFirst = true;
+std::mutex gCloseMutex;
+std::function<void()> gCloseRequest;
 
 std::string VFormat(const char* fmt, va_list ap) {
   char buf[1024];
@@ -82,6 +83,20 @@ void InitErrorChannel(const std::string& path, bool on) {
 
 bool ErrorChannelOn() { return gChannelOn; }
 
+void SetCloseRequestHandler(std::function<void()> handler) {
+  std::lock_guard lock(gCloseMutex);
+  gCloseRequest = std::move(handler);
+}
+
+void RequestClose() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(gCloseMutex);
+    handler = gCloseRequest;
+  }
+  if (handler) handler();
+}
+
 std::string FormatMessage(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);
   return text;
@@ -115,7 +130,7 @@ int LogEC(const char* fmt, ...) {
 int LogECClose(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);
   int r = WriteChannel(text);
-  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  RequestClose();
   return r;
 }
 
@@ -132,5 +147,5 @@ int DebugBox(const char* fmt, ...) {
 
 void OutOfMemory() {
   ShowBox("メモリが不足しています！");
-  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  RequestClose();
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <exception>
+
 #include "platform/Host.hpp"
 
 namespace platform {
@@ -9,14 +12,33 @@ namespace platform {
 struct AudioDevice::Impl {
   SDL_AudioDeviceID id = 0;
   Fill fill;
+  Failed failed;
+  bool broken = false;
 
+  // Nothing may leave the callback into SDL: a failed fill is told once and
+  // the device plays silence from then on.
   static void Callback(void* user, Uint8* stream, int len) {
     auto* self = static_cast<Impl*>(user);
-    self->fill(reinterpret_cast<std::int16_t*>(stream), len / 4);
+    if (!self->broken) {
+      try {
+        self->fill(reinterpret_cast<std::int16_t*>(stream), len / 4);
+        return;
+      } catch (const std::exception& e) {
+        self->Fail(e.what());
+      } catch (...) {
+        self->Fail("unknown exception");
+      }
+    }
+    std::memset(stream, 0, static_cast<size_t>(len));
+  }
+
+  void Fail(const char* what) {
+    broken = true;
+    if (failed) failed(what);
   }
 };
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate, Fill fill, std::string& error) {
+std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate, Fill fill, Failed failed, std::string& error) {
   if (IsHeadless()) {
     error = "no sound device in a headless run";
     return nullptr;
@@ -28,6 +50,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate, Fill fill, std::s
   std::unique_ptr<AudioDevice> dev(new AudioDevice);
   dev->impl_ = std::make_unique<Impl>();
   dev->impl_->fill = std::move(fill);
+  dev->impl_->failed = std::move(failed);
   SDL_AudioSpec want{};
   SDL_AudioSpec have{};
   want.freq = sampleRate;

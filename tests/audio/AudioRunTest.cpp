@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "AudioFixtures.hpp"
@@ -82,6 +83,43 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
   }
   // The same run again gives the same file.
   EXPECT_EQ(testsupport::ReadFile(run("b.wav")), testsupport::ReadFile(wav));
+}
+
+// The system sound slots take their files from the project's settings: a
+// project that renames the decide sound plays its own file, and the name the
+// program used to build in is not looked for.
+TEST(AudioRun, SystemSoundsTakeTheNamesOfTheProjectSettings) {
+  if (!std::filesystem::exists(kSox)) GTEST_SKIP() << "sox is not installed";
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  auto game = MakeGame(dir);
+  ASSERT_FALSE(game.empty());
+  fs::rename(game / "wave/Decide.wav", game / "wave/Pick.wav");
+  const std::string tool = testsupport::EnvPath("TARVIK_DATA_BIN");
+  int edited = 0;
+  for (const char* folder : {"default", "data"}) {
+    fs::path sys = game / folder / "System.dat";
+    if (!fs::exists(sys)) continue;
+    fs::path json = dir.path() / "System.json";
+    ASSERT_EQ(RunProgram(tool, {"dump", sys.string(), "-o", json.string()}).exitCode, 0);
+    auto j = nlohmann::json::parse(testsupport::ReadFile(json));
+    auto& names = j["record"]["systemSounds"];
+    ASSERT_EQ(names[1], "wave\\Decide.wav");
+    names[1] = "wave\\Pick.wav";
+    testsupport::WriteFile(json, j.dump());
+    auto built = RunProgram(tool, {"build", json.string(), sys.string()});
+    ASSERT_EQ(built.exitCode, 0) << built.out;
+    ++edited;
+  }
+  ASSERT_GT(edited, 0);
+  auto wav = dir.path() / "pick.wav";
+  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--audio-out",
+                      wav.string(), "--send-at", "10:1029:1"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::string report = testsupport::ReadFile(game / "Report_Game.txt");
+  EXPECT_EQ(report.find("の読み込みに失敗しました"), std::string::npos) << report;
+  EXPECT_EQ(Measure(wav, 0, 0.149).rms, 0);
+  EXPECT_GT(Measure(wav, 0.16, 0.08).rms, 0.02);
 }
 
 TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {

@@ -2,8 +2,10 @@
 // Test helpers: a temporary folder per test, small file helpers, and a run of
 // the real program.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -28,6 +30,30 @@ struct RunResult {
   int exitCode = -1;
   std::string out;  // stdout and stderr together
 };
+
+// A program started in a process group of its own, its output collected.
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& args);
+  ~Process();  // finishes the run (killing it) if Finish was not called
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  int pid() const { return pid_; }
+  // Waits at most timeoutSeconds for the program to end; then the whole
+  // process group is killed (so nothing it started keeps the output open).
+  RunResult Finish(int timeoutSeconds = 60);
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+  std::thread reader_;
+  bool finished_ = false;
+};
+
+// Polls `condition` every 5 ms until it holds or timeoutSeconds have passed;
+// returns its last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutSeconds = 30);
 
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
 // timeoutSeconds.
