@@ -6,8 +6,6 @@
 
 #include "data/GamePath.hpp"
 #include "platform/Clock.hpp"
-#include "platform/MessageQueue.hpp"
-#include "platform/Messages.hpp"
 #include "platform/Thread.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
@@ -30,8 +28,6 @@ std::optional<std::string> DiskPath(const std::string& name) {
   }
   return ResolveGamePath(name);
 }
-
-void CloseMainWindow() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
 }  // namespace
 
@@ -57,10 +53,16 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
                         const StageLoader* loader, bool& newer) {
   if (!loader || !loader->thread)
     return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
-  // The loader thread alone touches the stage (and newer) until it has ended.
+  // The loader thread reads into a stage of its own; the stage in play takes
+  // it (and the newer-version refusal) only when the read was finished and not
+  // abandoned by a quit.
+  cStage fresh;
+  fresh.sPath = stage.sPath;
+  fresh.bVersionSearch = stage.bVersionSearch;
   bool loaded = false;
+  bool freshNewer = false;
   if (!loader->thread->Start([&] {
-        loaded = ReadStageFile(path, stage, ctx, &newer);
+        loaded = ReadStageFile(path, fresh, ctx, &freshNewer);
         return 0;
       }))
     return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
@@ -76,7 +78,10 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
     platform::SleepMs(1);
   }
   loader->thread->Wait();
-  return loaded ? ReadOutcome::kRead : ReadOutcome::kFailed;
+  newer = freshNewer;
+  if (!loaded) return ReadOutcome::kFailed;
+  stage = std::move(fresh);
+  return ReadOutcome::kRead;
 }
 
 }  // namespace
@@ -143,7 +148,7 @@ bool FinishStageLoad(cStage& stage, cStage* kept, cStageChara* heroCopy) {
   int hero = FindHero(stage);
   if (hero < 0) {
     LogError("主人公が配置されていないのでプレイできません！");
-    CloseMainWindow();
+    RequestClose();
     return false;
   }
   if (kept) kept->CopyPlayDataFrom(stage);
@@ -161,7 +166,7 @@ bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage
   std::string shown = SjisToUtf8(*path);
   if (!StageEndValueOk(*path)) {
     LogError("ステージファイル %s が破損しています！", shown.c_str());
-    CloseMainWindow();
+    RequestClose();
     return false;
   }
   bool newer = false;
