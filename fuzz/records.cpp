@@ -9,17 +9,17 @@
 #include "data/Database.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/SystemData.hpp"
-#include "platform/MessageQueue.hpp"
+#include "core/Log.hpp"
 
 namespace {
 bool gStripCR = false;
 bool gShortEnds = false;
 
+int gCloseRequests = 0;
+
 void CheckAtMostOneCloseRequest() {
-  int requests = 0;
-  platform::Message msg;
-  while (platform::MainWindowTarget::Get().Peek(msg)) ++requests;
-  if (requests > 1) std::abort();
+  if (gCloseRequests > 1) std::abort();
+  gCloseRequests = 0;
 }
 
 template <class Body>
@@ -60,6 +60,8 @@ void Single(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool counted = (SetCloseRequestHandler([] { ++gCloseRequests; }), true);
+  (void)counted;
   std::string bytes(reinterpret_cast<const char*>(data), size);
   gStripCR = size % 2;
   gShortEnds = size % 3 == 0;

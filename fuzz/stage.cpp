@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/MessageQueue.hpp"
+#include "core/Log.hpp"
 #include "stage/CommonPalette.hpp"
 #include "stage/Stage.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static int closeRequests = 0;
+  static const bool counted = (SetCloseRequestHandler([] { ++closeRequests; }), true);
+  (void)counted;
+  closeRequests = 0;
   if (size < 1) return 0;
   const std::uint8_t mode = data[0];
   RecordReader in(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz");
@@ -53,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       stage.WriteRecord(out);
     }
   }
-  int requests = 0;
-  platform::Message msg;
-  while (platform::MainWindowTarget::Get().Peek(msg)) ++requests;
-  if (requests > 1) std::abort();
+  if (closeRequests > 1) std::abort();
+  closeRequests = 0;
   return 0;
 }

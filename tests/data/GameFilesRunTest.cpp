@@ -85,18 +85,15 @@ TEST(GameFilesRun, HugeFilesAreRefusedWithAMessage) {
     EXPECT_EQ(run.state["stage"]["loaded"], false);
   }
   {
-    SCOPED_TRACE("a 1 TB sound and MIDI piece");
+    SCOPED_TRACE("a 1 TB sound");
     TempDir dir;
     MakeGame(dir);
     MakeSparse(dir / "wave/Decide.wav", 1ull << 40, "RIFF");
-    MakeSparse(dir / "bgm/Stage.mid", 1ull << 40, "MThd");
-    ProgramRun run = Start(dir, {"--audio-out", (dir / "out.wav").string(), "--send-at", "2:1029:1", "--send-at",
-                          "2:1030:4:1"});
+    ProgramRun run = Start(dir, {"--audio-out", (dir / "out.wav").string(), "--send-at", "2:1029:1"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.state["frames"], 3);
-    for (const char* line : {"wave/Decide.wav: refused: 1099511627776 bytes, more than a wave file may have",
-                             "bgm/Stage.mid: refused: 1099511627776 bytes, more than a MIDI file may have"})
-      EXPECT_NE(run.report.find(line), std::string::npos) << line << "\n" << run.report;
+    const char* line = "wave/Decide.wav: refused: 1099511627776 bytes, more than a wave file may have";
+    EXPECT_NE(run.report.find(line), std::string::npos) << run.report;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "DataFixtures.hpp"
 #include "data/Record.hpp"
-#include "platform/MessageQueue.hpp"
+#include "core/Log.hpp"
 
 using datatest::Bytes;
 
@@ -212,17 +212,15 @@ TEST(RecordFraming, AListCutShortHasTheAnnouncedElementsWithDefaultsPastTheEnd) 
 TEST(RecordFraming, TooManyBlocksAreReportedOnceForTheFile) {
   // A 4 MB file whose block count says 0x7FFFFFFF: read to its end into
   // block 0, with one report and one close request.
-  platform::Message msg;
-  while (platform::MainWindowTarget::Get().Peek(msg)) {
-  }
+  int closes = 0;
+  SetCloseRequestHandler([&] { ++closes; });
   std::string file = Bytes().I32(828).I32(0x7fffffff).str() + std::string(4 << 20, '\x01');
   auto in = PlayerReader(file);
   Sample s;
   EXPECT_FALSE(s.ReadRecord(*in));
   EXPECT_TRUE(in->EndedEarly());
   EXPECT_EQ(s.n, 0x01010101);
-  int closes = 0;
-  while (platform::MainWindowTarget::Get().Peek(msg)) closes += msg.id == platform::WM_CLOSE;
+  SetCloseRequestHandler({});
   EXPECT_EQ(closes, 1);
 }
 
