@@ -50,7 +50,7 @@ void BM_ReadAnimeDatabase(benchmark::State& state) {
   auto& db = Fixture();
   for (auto _ : state) {
     std::vector<Anime> list;
-    auto in = OpenRecordFileRead("data\\database\\Anime.dat");
+    auto in = OpenRecordFileRead("data\\database\\Anime.dat", FileKind::Database);
     if (!in || !ReadCountedList(*in, list) || list.size() != kAnimations) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(list.data());
   }
@@ -62,7 +62,7 @@ void BM_PlainReadSameBytes(benchmark::State& state) {
   auto& db = Fixture();
   for (auto _ : state) {
     std::string bytes;
-    if (!ReadWholeFile((db.dir / "data/database/Anime.dat").string(), bytes) || bytes.size() != db.bytes)
+    if (!ReadWholeFile((db.dir / "data/database/Anime.dat").string(), FileKind::Database, bytes) || bytes.size() != db.bytes)
       state.SkipWithError("read failed");
     benchmark::DoNotOptimize(bytes.data());
   }

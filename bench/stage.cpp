@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/Files.hpp"
 #include "stage/StageLoad.hpp"
 
 namespace {
@@ -58,7 +59,8 @@ const std::string& StagePath() {
     cStage s = LargeStage();
     RecordWriter out = OpenRecordFileWrite();
     s.WriteRecord(out);
-    WriteFileReplacing(p, out.Bytes());
+    std::string error;
+    platform::WriteFileAtomic(p, out.Bytes(), error);
     return p;
   }();
   return path;

@@ -1,6 +1,7 @@
 // Every kind of record file read from the same bytes. A file that reads must
 // write back to bytes that read again and write the same (the current
-// version is stable), and nothing may crash or read out of bounds.
+// version is stable), and nothing may crash or read out of bounds. Damage is
+// reported once per file: one file read asks the window to close at most once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,18 +9,33 @@
 #include "data/Database.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/SystemData.hpp"
-#include "platform/MessageQueue.hpp"
+#include "core/Log.hpp"
 
 namespace {
+bool gStripCR = false;
+bool gShortEnds = false;
+
+int gCloseRequests = 0;
+
+void CheckAtMostOneCloseRequest() {
+  if (gCloseRequests > 1) std::abort();
+  gCloseRequests = 0;
+}
+
 template <class Body>
 void Check(const std::string& bytes, Body readBody) {
   auto in = OpenRecordBytes(bytes, "fuzz");
   if (!in) return;
+  in->SetStripCR(gStripCR);
+  in->AllowShortEnd(gShortEnds);
   RecordWriter out = OpenRecordFileWrite();
-  if (!readBody(*in, out)) return;
+  const bool read = readBody(*in, out);
+  CheckAtMostOneCloseRequest();
+  if (!read) return;
   auto again = OpenRecordBytes(out.Bytes(), "again");
   RecordWriter second = OpenRecordFileWrite();
   if (!again || !readBody(*again, second) || second.Bytes() != out.Bytes()) std::abort();
+  CheckAtMostOneCloseRequest();
 }
 
 template <class R>
@@ -44,8 +60,11 @@ void Single(const std::string& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool counted = (SetCloseRequestHandler([] { ++gCloseRequests; }), true);
+  (void)counted;
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  stripCR = size % 2;
+  gStripCR = size % 2;
+  gShortEnds = size % 3 == 0;
   List<AnimeSet>(bytes);
   List<Anime>(bytes);
   List<CharaExcEntry>(bytes);
@@ -61,10 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Single<OptionData>(bytes);
   Single<BootData>(bytes);
   Single<WindowData>(bytes);
-  // Blocks beyond a record's registration post WM_CLOSE; nobody serves the
-  // queue here, so it is emptied after every input.
-  platform::Message msg;
-  while (platform::MainWindowTarget::Get().Peek(msg)) {
-  }
   return 0;
 }

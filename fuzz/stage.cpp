@@ -1,25 +1,28 @@
 // Stage files and the common palette from arbitrary bytes: the first byte
 // picks the kind and whether test-play-only flows are kept; the rest is the
-// file, version header included. Any input must be read or refused cleanly.
+// file, version header included. Any input must be read or refused cleanly,
+// and damage is reported once per file: one read asks the window to close at
+// most once.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
-#include "platform/MessageQueue.hpp"
+#include "core/Log.hpp"
 #include "stage/CommonPalette.hpp"
 #include "stage/Stage.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // No window here: the close requests of bad indices are dropped instead of
-  // piling up in its queue.
-  static const bool closed = (platform::MainWindowTarget::Get().Close(), true);
-  (void)closed;
+  static int closeRequests = 0;
+  static const bool counted = (SetCloseRequestHandler([] { ++closeRequests; }), true);
+  (void)counted;
+  closeRequests = 0;
   if (size < 1) return 0;
   const std::uint8_t mode = data[0];
   RecordReader in(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz");
   std::int32_t version = 0;
   if (!in.ReadInt32(version) || version > kDataVersion) return 0;
-  fileVersion = version;
+  in.SetVersion(version);
 
   static ProjectLists lists = [] {
     ProjectLists l;
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       stage.WriteRecord(out);
     }
   }
-  fileVersion = kDataVersion;
+  if (closeRequests > 1) std::abort();
+  closeRequests = 0;
   return 0;
 }

@@ -1,7 +1,8 @@
 #include "audio/OggPlayer.hpp"
 
-#include "platform/OggDecoder.hpp"
+#include "core/FileRead.hpp"
 #include "core/Log.hpp"
+#include "platform/OggDecoder.hpp"
 
 namespace {
 constexpr int kBlock = 4096;
@@ -12,7 +13,8 @@ OggPlayer::~OggPlayer() = default;
 
 bool OggPlayer::Open(const std::string& path) {
   std::string why;
-  auto dec = platform::OggDecoder::Open(path, why);
+  // Streamed, so only its size is checked before it is opened.
+  auto dec = FileSizeAllowed(path, FileKind::Ogg) ? platform::OggDecoder::Open(path, why) : nullptr;
   std::lock_guard lock(mutex_);
   decoder_ = std::move(dec);
   playing_ = false;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "core/FileRead.hpp"
 #include "core/Log.hpp"
 
 namespace {
@@ -193,11 +192,11 @@ bool ConvertSmf(const std::vector<std::uint8_t>& file, const std::string& name, 
 }
 
 bool SMF_Load(const std::string& path, const std::string& name, SmfImage& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadWholeFile(path, FileKind::Midi, bytes)) {
     LogReport("Midi %s Create ファイルが開けません", name.c_str());
     return false;
   }
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
   return ConvertSmf(file, name, out);
 }

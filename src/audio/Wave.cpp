@@ -1,11 +1,10 @@
 #include "audio/Wave.hpp"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "data/GamePath.hpp"
+#include "core/FileRead.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
 
@@ -85,8 +84,8 @@ bool ParseWave(const std::vector<std::uint8_t>& f, const std::string& name, Wave
 bool DS_ReadWave(const std::string& file, WaveFormat& format, std::vector<std::uint8_t>& data) {
   auto path = ResolveGamePath(file);
   if (!path) return false;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!ReadWholeFile(*path, FileKind::Wave, bytes)) return false;
+  const std::vector<std::uint8_t> image(bytes.begin(), bytes.end());
   return ParseWave(image, file, format, data);
 }

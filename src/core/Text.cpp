@@ -1,20 +1,12 @@
 #include "core/Text.hpp"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <mutex>
 #include <vector>
 
+#include "platform/Charset.hpp"
+
 namespace {
-// iconv descriptors are not thread-safe; one pair per thread.
-struct Converter {
-  iconv_t cd;
-  Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  }
-};
+using platform::CharsetConverter;
 
 // Bytes to step over after an input character that does not convert.
 size_t SkipOneByte(const char*) { return 1; }
@@ -25,24 +17,25 @@ size_t SkipUtf8Char(const char* p) {
 
 // Converts in one pass; on input that does not convert, appends the
 // replacement and steps over one input character.
-std::string Convert(Converter& c, const std::string& in, const std::string& replacement, size_t (*skip)(const char*)) {
+std::string Convert(CharsetConverter& c, const std::string& in, const std::string& replacement,
+                    size_t (*skip)(const char*)) {
   std::string out;
-  if (c.cd == reinterpret_cast<iconv_t>(-1)) return in;
-  iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
-  char* src = const_cast<char*>(in.data());
+  if (!c.Ok()) return in;
+  c.Reset();
+  const char* src = in.data();
   size_t srcLeft = in.size();
   char buf[256];
   while (srcLeft > 0) {
     char* dst = buf;
     size_t dstLeft = sizeof buf;
-    size_t r = iconv(c.cd, &src, &srcLeft, &dst, &dstLeft);
+    bool ok = c.Convert(src, srcLeft, dst, dstLeft);
     out.append(buf, dst - buf);
-    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+    if (!ok) {
       out += replacement;
       size_t n = skip(src) < srcLeft ? skip(src) : srcLeft;
       src += n;
       srcLeft -= n;
-      iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+      c.Reset();
     }
   }
   return out;
@@ -50,38 +43,38 @@ std::string Convert(Converter& c, const std::string& in, const std::string& repl
 }  // namespace
 
 std::string SjisToUtf8(const std::string& sjis) {
-  thread_local Converter c("UTF-8", "CP932");
+  // Converters are not thread-safe: one per thread.
+  thread_local CharsetConverter c("UTF-8", "CP932");
   return Convert(c, sjis, "\xEF\xBF\xBD", SkipOneByte);
 }
 
 std::string Utf8ToSjis(const std::string& utf8) {
-  thread_local Converter c("CP932", "UTF-8");
+  thread_local CharsetConverter c("CP932", "UTF-8");
   return Convert(c, utf8, "?", SkipUtf8Char);
 }
 
 namespace {
 // Unicode of every double-byte code (lead 0x81..0xFC, trail 0x40..0xFC),
-// built once through iconv; 0 where code page 932 defines no character.
+// built once through the converter; 0 where code page 932 defines no character.
 class DoubleByteTable {
  public:
   DoubleByteTable() : codes_(kLeads * kTrails, 0) {
-    iconv_t cd = iconv_open("UTF-32LE", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return;
+    CharsetConverter cd("UTF-32LE", "CP932");
+    if (!cd.Ok()) return;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
       if (!IsSjisLead(static_cast<unsigned char>(lead))) continue;
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
         if (!IsSjisTrail(static_cast<unsigned char>(trail))) continue;
         char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         char32_t out = 0;
-        char* src = in;
+        const char* src = in;
         char* dst = reinterpret_cast<char*>(&out);
         size_t srcLeft = 2, dstLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1) && srcLeft == 0 && dstLeft == 0)
+        cd.Reset();
+        if (cd.Convert(src, srcLeft, dst, dstLeft) && srcLeft == 0 && dstLeft == 0)
           codes_[(lead - 0x81) * kTrails + (trail - 0x40)] = out;
       }
     }
-    iconv_close(cd);
   }
   char32_t Get(unsigned char lead, unsigned char trail) const {
     return codes_[(lead - 0x81) * kTrails + (trail - 0x40)];

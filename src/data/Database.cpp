@@ -13,19 +13,27 @@ DatabaseTables& Tables() {
 }
 
 namespace {
+// Reads one list file; its version goes to *version for the upgrades that
+// apply to the whole list.
 template <class R>
-bool LoadList(const char* path, std::vector<R>& list) {
-  auto in = OpenRecordFileRead(path);
-  if (in && !ReadCountedList(*in, list)) {
-    ReportReadError(*in);
-    in.reset();
+bool LoadList(const char* path, std::vector<R>& list, int* version = nullptr) {
+  bool newer = false;
+  auto in = OpenRecordFileRead(path, FileKind::Database, &newer);
+  if (in) {
+    ReadCountedList(*in, list);
+    if (in->Failed()) {
+      ReportReadError(*in);
+      in.reset();
+    } else {
+      ReportShortEnd(*in);
+    }
   }
   if (!in) {
-    ReportLoadFailure(path);
+    ReportLoadFailure(path, newer);
     return false;
   }
-  if (stripCR)
-    for (auto& r : list) r.RemoveCR();
+  if (version) *version = in->Version();
+  for (auto& r : list) r.RemoveCR();
   return true;
 }
 }  // namespace
@@ -34,16 +42,25 @@ void UpgradeSwordList(std::vector<SwordType>& list, int version) {
   if (version < kDataVersion) list.resize(kSwordTypeCount);
 }
 
+void ResetFirstEntry(std::vector<CharaEffect>& list) {
+  if (!list.empty()) list[0].nKind = 0;
+}
+
+void ResetFirstEntry(std::vector<ScrEffect>& list) {
+  if (!list.empty()) list[0].nKind = 0;
+}
+
 bool LoadDatabase(ProjectDatabase& db) {
   const auto& p = paths::kDatabase;
   if (!LoadList(p[0], db.animeSets) || !LoadList(p[1], db.animes) || !LoadList(p[2], db.charaExcs)) return false;
-  if (!LoadList(p[3], db.swordTypes)) return false;
-  UpgradeSwordList(db.swordTypes, fileVersion);
+  int swordVersion = kDataVersion;
+  if (!LoadList(p[3], db.swordTypes, &swordVersion)) return false;
+  UpgradeSwordList(db.swordTypes, swordVersion);
   if (!LoadList(p[4], db.effects) || !LoadList(p[5], db.charaEffects) || !LoadList(p[6], db.scrEffects) ||
       !LoadList(p[7], db.pictures) || !LoadList(p[8], db.sounds) || !LoadList(p[9], db.bgms))
     return false;
-  if (!db.charaEffects.empty()) db.charaEffects[0].nKind = 0;
-  if (!db.scrEffects.empty()) db.scrEffects[0].nKind = 0;
+  ResetFirstEntry(db.charaEffects);
+  ResetFirstEntry(db.scrEffects);
   return true;
 }
 

@@ -46,7 +46,11 @@ DatabaseTables& Tables();
 // Reads the ten files in order into db. The first one that fails is reported
 // (ReportLoadFailure with its path) and stops the load.
 bool LoadDatabase(ProjectDatabase& db);
-// The upgrades that apply to a whole list after reading a file of fileVersion.
+// Entry 0 of the character and screen effect lists is no effect, whatever the
+// file holds.
+void ResetFirstEntry(std::vector<CharaEffect>& list);
+void ResetFirstEntry(std::vector<ScrEffect>& list);
+// The upgrades that apply to a whole list after reading a file of that version.
 void UpgradeSwordList(std::vector<SwordType>& list, int version);
 
 // Builds the derived tables from a loaded database.

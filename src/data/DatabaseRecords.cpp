@@ -4,8 +4,8 @@
 
 namespace {
 // Files before version 153 carry no meaningful flag word.
-void ClearOldFlags(int& flags) {
-  if (fileVersion < 153) flags = 0;
+void ClearOldFlags(int& flags, int version) {
+  if (version < 153) flags = 0;
 }
 }  // namespace
 
@@ -62,7 +62,7 @@ void AnimeSet::RegisterFields(int v) {
 
 bool AnimeSet::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in) || !ReadCountedList(in, anims)) return false;
-  if (fileVersion < 128) {
+  if (in.Version() < 128) {
     anims.resize(4);
     anims[2].name = FlightName();
     anims[3].name = FlightMoveName();
@@ -88,7 +88,7 @@ void CharaExcEntry::RegisterFields(int v) {
 
 bool CharaExcEntry::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  ClearOldFlags(dwFlags);
+  ClearOldFlags(dwFlags, in.Version());
   return true;
 }
 
@@ -118,7 +118,7 @@ void SwordType::RegisterFields(int v) {
 
 bool SwordType::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in) || !ReadCountedList(in, frames)) return false;
-  ClearOldFlags(dwFlags);
+  ClearOldFlags(dwFlags, in.Version());
   return true;
 }
 
@@ -145,7 +145,7 @@ void EffectEntry::RegisterFields(int v) {
 
 bool EffectEntry::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in) || !ReadCountedList(in, frames)) return false;
-  ClearOldFlags(dwFlags);
+  ClearOldFlags(dwFlags, in.Version());
   return true;
 }
 
@@ -166,7 +166,7 @@ void EffectParams::RegisterFields(int) {
 // to some kinds; those take the kind's default.
 bool CharaEffect::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  if (fileVersion <= 510) {
+  if (in.Version() <= 510) {
     if (nKind == 4 || nKind == 5) nParam[4] = 2;
     if (nKind == 10) nParam[3] = 2;
   }
@@ -175,7 +175,7 @@ bool CharaEffect::ReadRecord(RecordReader& in) {
 
 bool ScrEffect::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  if (fileVersion <= 510) {
+  if (in.Version() <= 510) {
     if (nKind == 6) nParam[4] = 8;
     if (nKind == 7) nParam[4] = 10;
     if (nKind == 10) nParam[3] = 8;
@@ -192,7 +192,7 @@ void FileEntry::RegisterFields(int v) {
 
 bool FileEntry::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  ClearOldFlags(dwFlags);
+  ClearOldFlags(dwFlags, in.Version());
   return true;
 }
 

@@ -34,25 +34,54 @@ const std::unordered_map<std::string, std::string>& Listing(const std::string& d
 }
 
 // Splits a game path into components; nothing when it leaves the game folder.
+// The path is read character by character: the second byte of a double-byte
+// character may be 0x5C (as in ソ, 表, 能) and is never a separator.
 std::optional<std::vector<std::string>> Split(const std::string& gamePath) {
-  std::string p = gamePath;
-  std::replace(p.begin(), p.end(), '\\', '/');
-  bool refused = p.empty() || p[0] == '/' || (p.size() >= 2 && p[1] == ':');
+  const std::string& p = gamePath;
+  bool refused = p.empty() || p[0] == '/' || p[0] == '\\' || (p.size() >= 2 && p[1] == ':');
   std::vector<std::string> parts;
-  size_t start = 0;
-  while (!refused && start <= p.size()) {
-    size_t end = p.find('/', start);
-    if (end == std::string::npos) end = p.size();
-    std::string part = p.substr(start, end - start);
+  std::string part;
+  auto endPart = [&] {
     if (part == "..") refused = true;
     else if (!part.empty() && part != ".") parts.push_back(part);
-    start = end + 1;
+    part.clear();
+  };
+  for (std::size_t i = 0; i < p.size() && !refused; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (IsSjisLead(c) && i + 1 < p.size()) {
+      part += p[i];
+      part += p[++i];
+    } else if (c == '\\' || c == '/') {
+      endPart();
+    } else {
+      part += p[i];
+    }
   }
+  endPart();
   if (refused) {
     LogReport("refused path outside the game folder: %s", SjisToUtf8(gamePath).c_str());
     return std::nullopt;
   }
   return parts;
+}
+
+// False (with a report line) when path, relative to the game folder (the
+// current folder), really lies outside it: a symbolic link inside the game
+// folder may lead anywhere.
+bool InsideGameFolder(const std::string& path, const std::string& gamePath) {
+  std::error_code ec;
+  const fs::path root = fs::canonical(".", ec);
+  if (ec) return false;
+  const fs::path real = fs::weakly_canonical(fs::absolute(path), ec);
+  if (ec) return false;
+  auto r = root.begin();
+  auto p = real.begin();
+  for (; r != root.end(); ++r, ++p)
+    if (p == real.end() || *p != *r) {
+      LogReport("refused path outside the game folder: %s", SjisToUtf8(gamePath).c_str());
+      return false;
+    }
+  return true;
 }
 
 std::string Join(const std::string& dir, const std::string& name) { return dir.empty() ? name : dir + "/" + name; }
@@ -78,7 +107,9 @@ std::optional<std::string> ResolveGamePath(const std::string& gamePath) {
     if (!real) return std::nullopt;
     path = Join(path, *real);
   }
-  return path.empty() ? std::string(".") : path;
+  if (path.empty()) return std::string(".");
+  if (!InsideGameFolder(path, gamePath)) return std::nullopt;
+  return path;
 }
 
 std::optional<std::string> GamePathForWrite(const std::string& gamePath) {
@@ -101,7 +132,9 @@ std::optional<std::string> GamePathForWrite(const std::string& gamePath) {
     gListings.erase(dir.string());
     if (dir.empty()) break;
   }
-  return path.empty() ? std::string(".") : path;
+  if (path.empty()) return std::string(".");
+  if (!InsideGameFolder(path, gamePath)) return std::nullopt;
+  return path;
 }
 
 void ClearGamePathCache() {

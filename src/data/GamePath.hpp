@@ -1,10 +1,12 @@
 #pragma once
 // Paths named by game files ("bmp\Block.bmp", Shift_JIS names) resolved to
-// files on disk under the game folder: backslashes become slashes, each
+// files on disk under the game folder: the path splits at backslashes and
+// slashes, character by character (a double-byte character is never cut), each
 // component matches case-insensitively (through a cached listing of each
 // folder), and a name is tried as UTF-8 (converted from Shift_JIS) and as its
 // raw bytes. A path that would leave the game folder ("..", an absolute path,
-// a drive letter) is refused: games come from strangers.
+// a drive letter, a symbolic link that leads outside) is refused: games come
+// from strangers.
 #include <optional>
 #include <string>
 

@@ -159,7 +159,7 @@ void GameProgress::RegisterFields(int v) {
 }
 
 bool GameProgress::ReadRecord(RecordReader& in) {
-  const int v = fileVersion;
+  const int v = in.Version();
   if (!cRecord::ReadRecord(in) || !in.Read(&saveTime, sizeof saveTime)) return false;
   if (v > 500 && !ReadCountedArray(in, generalValues)) return false;
   if (!ReadCountedList(in, heroStock) || !ReadCountedList(in, stageRecords) || !ReadCountedList(in, challengeRecords) ||

@@ -4,8 +4,9 @@
 #include <chrono>
 #include <ctime>
 
-#include "data/ProjectPaths.hpp"
 #include "core/Log.hpp"
+#include "data/ProjectPaths.hpp"
+#include "platform/Files.hpp"
 
 OptionData::OptionData() : rankingName("aaa") {}
 
@@ -63,7 +64,7 @@ std::vector<SlotSummary> ReadSlotSummaries(int slotCount) {
   std::vector<SlotSummary> out(static_cast<std::size_t>(std::max(0, slotCount)));
   for (int i = 0; i < slotCount; ++i) {
     GameProgress scratch;
-    if (!LoadRecordFile(scratch, StorySlotPath(i))) continue;
+    if (LoadRecordFile(scratch, StorySlotPath(i)) != LoadResult::Loaded) continue;
     out[static_cast<std::size_t>(i)].bUsed = true;
     out[static_cast<std::size_t>(i)].saveTime = scratch.saveTime;
   }
@@ -80,16 +81,15 @@ SaveTime LocalTimeNow() {
   auto now = std::chrono::system_clock::now();
   std::time_t secs = std::chrono::system_clock::to_time_t(now);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm tm{};
-  localtime_r(&secs, &tm);
+  const platform::LocalTime tm = platform::ToLocalTime(static_cast<std::int64_t>(secs));
   SaveTime t;
-  t.wYear = static_cast<std::uint16_t>(tm.tm_year + 1900);
-  t.wMonth = static_cast<std::uint16_t>(tm.tm_mon + 1);
-  t.wDayOfWeek = static_cast<std::uint16_t>(tm.tm_wday);
-  t.wDay = static_cast<std::uint16_t>(tm.tm_mday);
-  t.wHour = static_cast<std::uint16_t>(tm.tm_hour);
-  t.wMinute = static_cast<std::uint16_t>(tm.tm_min);
-  t.wSecond = static_cast<std::uint16_t>(tm.tm_sec);
+  t.wYear = static_cast<std::uint16_t>(tm.year);
+  t.wMonth = static_cast<std::uint16_t>(tm.month);
+  t.wDayOfWeek = static_cast<std::uint16_t>(tm.dayOfWeek);
+  t.wDay = static_cast<std::uint16_t>(tm.day);
+  t.wHour = static_cast<std::uint16_t>(tm.hour);
+  t.wMinute = static_cast<std::uint16_t>(tm.minute);
+  t.wSecond = static_cast<std::uint16_t>(tm.second);
   t.wMilliseconds = static_cast<std::uint16_t>(ms);
   return t;
 }

@@ -44,7 +44,7 @@ OptionData& Options();
 template <class R>
 bool LoadPlayerFile(R& record, const std::string& name) {
   R scratch = record;
-  if (!LoadRecordFile(scratch, name)) return false;
+  if (LoadRecordFile(scratch, name) != LoadResult::Loaded) return false;
   record = std::move(scratch);
   return true;
 }

@@ -1,21 +1,13 @@
 #include "data/Record.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "data/GamePath.hpp"
 #include "core/Checked.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
-
-thread_local int fileVersion = kDataVersion;
-thread_local int newerFileFlag = 0;
-int stripCR = 0;
+#include "data/GamePath.hpp"
+#include "platform/Files.hpp"
 
 RecordReader::RecordReader(std::string bytes, std::string name)
     : bytes_(std::move(bytes)), name_(std::move(name)) {}
@@ -23,18 +15,26 @@ RecordReader::RecordReader(std::string bytes, std::string name)
 void RecordReader::Fail(const std::string& what) { FailAt(what, pos_); }
 
 void RecordReader::FailAt(const std::string& what, std::size_t at) {
-  if (failed_) return;
-  failed_ = true;
+  if (stopped_) return;
+  stopped_ = true;
   error_ = what;
   errorOffset_ = at;
 }
 
 void RecordReader::AddContext(const std::string& where) {
-  if (failed_) error_ = where + ": " + error_;
+  if (stopped_) error_ = where + ": " + error_;
 }
 
-bool RecordReader::ReadFailed(std::size_t n) {
-  if (failed_) return false;
+bool RecordReader::ReadFailed(void* dst, std::size_t n) {
+  if (stopped_) return false;
+  if (allowShortEnd_) {
+    // As far as the file goes: the bytes that are there, the rest unchanged.
+    if (Remaining()) std::memcpy(dst, bytes_.data() + pos_, Remaining());
+    pos_ = bytes_.size();
+    FailAt("file ends", pos_);
+    endedEarly_ = true;
+    return false;
+  }
   Fail("file ends early: " + std::to_string(n) + " bytes needed, " + std::to_string(Remaining()) + " left");
   return false;
 }
@@ -46,7 +46,8 @@ bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
     FailAt("negative count " + std::to_string(k), at);
     return false;
   }
-  if (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes) {
+  if (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes &&
+      !(allowShortEnd_ && k <= kMaxElementsPastEnd)) {
     FailAt("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left", at);
     return false;
   }
@@ -54,10 +55,14 @@ bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
 }
 
 bool RecordReader::Skip(std::size_t n) {
-  if (failed_) return false;
+  if (stopped_) return false;
   if (n > Remaining()) {
-    Fail("file ends early");
-    return false;
+    if (!allowShortEnd_) {
+      Fail("file ends early");
+      return false;
+    }
+    pos_ = bytes_.size();
+    return ReadFailed(nullptr, 0);
   }
   pos_ += n;
   return true;
@@ -105,18 +110,28 @@ bool ReadText(RecordReader& in, std::string& text) {
     return true;
   }
   if (static_cast<std::size_t>(len) > in.Remaining()) {
-    in.FailAt("text of " + std::to_string(len) + " bytes runs past the end", at);
+    if (!in.ShortEndAllowed()) {
+      in.FailAt("text of " + std::to_string(len) + " bytes runs past the end", at);
+      return false;
+    }
+    // A short file keeps the characters it still holds; the read ends there.
+    std::string rest(in.Remaining(), '\0');
+    in.Read(rest.data(), static_cast<std::size_t>(len));
+    text.assign(rest.c_str());
     return false;
   }
   std::string buf(static_cast<std::size_t>(len), '\0');
   in.Read(buf.data(), buf.size());
-  text.assign(buf.c_str());
+  if (in.WholeTexts() && buf.back() == '\0')
+    text.assign(buf, 0, buf.size() - 1);
+  else
+    text.assign(buf.c_str());
   return true;
 }
 
 void WriteText(RecordWriter& out, const std::string& text) {
   // A text is stored up to its first NUL.
-  std::size_t len = std::strlen(text.c_str());
+  std::size_t len = out.WholeTexts() ? text.size() : std::strlen(text.c_str());
   out.WriteInt32(static_cast<std::int32_t>(len + 1));
   if (len) {
     out.Write(text.data(), len);
@@ -130,7 +145,7 @@ bool ReadCountedTexts(RecordReader& in, std::vector<std::string>& texts) {
   texts.assign(static_cast<std::size_t>(k), std::string());
   for (auto& t : texts) {
     if (!ReadText(in, t)) return false;
-    if (stripCR) t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
+    if (in.StripCR()) t.erase(std::remove(t.begin(), t.end(), '\r'), t.end());
   }
   return true;
 }
@@ -148,19 +163,23 @@ namespace {
 // A block or text index beyond what the record registers: the bounds-testing
 // accessor's report (with the element sizes of the stored layout: 16-byte block
 // descriptors, 8-byte text references, so the line reads the same everywhere),
-// which closes the game after this frame, a line naming the file and byte, and
-// element 0 to read into. Null when there is no element 0.
+// which closes the game after this frame, and a line naming the file and the
+// byte; both once for the file, however many elements follow. The element
+// read goes into element 0. Null when there is no element 0.
 template <class T>
-T* RegisteredOrFirst(std::vector<T>& v, std::int32_t i, int elementSize, const RecordReader& in, const char* what) {
+T* RegisteredOrFirst(std::vector<T>& v, std::int32_t i, int elementSize, RecordReader& in, const char* what) {
   if (static_cast<std::size_t>(i) < v.size()) return &v[static_cast<std::size_t>(i)];
-  ReportBadIndex('V', i, static_cast<long long>(v.size()), elementSize);
-  LogReport("%s: %s %d of %zu registered at byte %zu", SjisToUtf8(in.Name()).c_str(), what, i, v.size(), in.Offset());
+  if (in.FirstReportOfDamage()) {
+    ReportBadIndex('V', i, static_cast<long long>(v.size()), elementSize);
+    LogReport("%s: %s %d of %zu registered at byte %zu (reported once for the file)", SjisToUtf8(in.Name()).c_str(),
+              what, i, v.size(), in.Offset());
+  }
   return v.empty() ? nullptr : &v[0];
 }
 }  // namespace
 
 bool cRecord::ReadRecord(RecordReader& in) {
-  RegisterFields(fileVersion);
+  RegisterFields(in.Version());
   std::size_t at = in.Offset();
   std::int32_t n = 0;
   if (!in.ReadInt32(n)) return false;
@@ -191,8 +210,8 @@ bool cRecord::ReadRecord(RecordReader& in) {
     }
     if (!ReadText(in, *s->text)) return false;
   }
-  if (stripCR) RemoveCR();
-  if (fileVersion != kDataVersion) RegisterFields(kDataVersion);
+  if (in.StripCR()) RemoveCR();
+  if (in.Version() != kDataVersion) RegisterFields(kDataVersion);
   return true;
 }
 
@@ -204,78 +223,39 @@ void cRecord::WriteRecord(RecordWriter& out) {
   for (auto& s : strings_) WriteText(out, *s.text);
 }
 
-bool ReadWholeFile(const std::string& diskPath, std::string& bytes) {
-  std::FILE* f = std::fopen(diskPath.c_str(), "rb");
-  if (!f) return false;
-  bytes.clear();
-  // Stages run to tens of megabytes: size the text once when the size is known.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-    std::fseek(f, 0, SEEK_SET);
-  }
-  char buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name) {
+std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name, bool* newer) {
+  if (newer) *newer = false;
   auto reader = std::make_unique<RecordReader>(std::move(bytes), name);
   std::int32_t version = 0;
   if (!reader->ReadInt32(version)) return nullptr;
-  fileVersion = version;
-  if (fileVersion > kDataVersion) {
-    newerFileFlag = 1;
+  reader->SetVersion(version);
+  if (reader->Newer()) {
+    if (newer) *newer = true;
     return nullptr;
   }
-  newerFileFlag = 0;
   return reader;
 }
 
-std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn) {
+std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn, FileKind kind, bool* newer) {
+  if (newer) *newer = false;
   std::string name = nameIn.empty() ? "err" : nameIn;
   if (name.size() > 259) return nullptr;
   auto path = ResolveGamePath(name);
   if (!path) return nullptr;
   std::string bytes;
-  if (!ReadWholeFile(*path, bytes)) return nullptr;
-  return OpenRecordBytes(std::move(bytes), name);
+  if (!ReadWholeFile(*path, kind, bytes)) return nullptr;
+  auto in = OpenRecordBytes(std::move(bytes), name, newer);
+  if (in) {
+    in->SetStripCR(true);
+    in->AllowShortEnd(true);
+  }
+  return in;
 }
 
 RecordWriter OpenRecordFileWrite() {
   RecordWriter out;
   out.WriteInt32(kDataVersion);
   return out;
-}
-
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-  std::string tmp = path + ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    LogReport("cannot write %s", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  // The bytes reach the disk before the name points at them.
-  ok = ::fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) {
-    std::remove(tmp.c_str());
-    LogReport("cannot write %s", path.c_str());
-    return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::remove(tmp.c_str());
-    LogReport("cannot write %s: %s", path.c_str(), ec.message().c_str());
-    return false;
-  }
-  return true;
 }
 
 bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
@@ -288,21 +268,33 @@ bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
   std::error_code ec;
   std::filesystem::path parent = std::filesystem::path(*path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  return WriteFileReplacing(*path, out.Bytes());
+  std::string error;
+  if (platform::WriteFileAtomic(*path, out.Bytes(), error)) return true;
+  LogReport("%s", error.c_str());
+  return false;
 }
 
 void ReportReadError(const RecordReader& in) {
   LogReport("%s: %s at byte %zu", SjisToUtf8(in.Name()).c_str(), in.Error().c_str(), in.ErrorOffset());
 }
 
-bool LoadRecordFile(cRecord& record, const std::string& name) {
-  auto in = OpenRecordFileRead(name);
-  if (!in) return false;
-  if (!record.ReadRecord(*in)) {
+void ReportShortEnd(const RecordReader& in) {
+  if (!in.EndedEarly()) return;
+  LogReport("%s: the file ends at byte %zu; what it does not hold keeps its defaults", SjisToUtf8(in.Name()).c_str(),
+            in.ErrorOffset());
+}
+
+LoadResult LoadRecordFile(cRecord& record, const std::string& name, FileKind kind) {
+  bool newer = false;
+  auto in = OpenRecordFileRead(name, kind, &newer);
+  if (!in) return newer ? LoadResult::Newer : LoadResult::Missing;
+  record.ReadRecord(*in);
+  if (in->Failed()) {
     ReportReadError(*in);
-    return false;
+    return LoadResult::Damaged;
   }
-  return true;
+  ReportShortEnd(*in);
+  return LoadResult::Loaded;
 }
 
 bool SaveRecordFile(cRecord& record, const std::string& name) {
@@ -311,9 +303,9 @@ bool SaveRecordFile(cRecord& record, const std::string& name) {
   return CommitRecordFile(name, out);
 }
 
-void ReportLoadFailure(const std::string& name) {
+void ReportLoadFailure(const std::string& name, bool newer) {
   std::string n = SjisToUtf8(name);
-  if (newerFileFlag)
+  if (newer)
     LogError("%s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。", n.c_str());
   else
     LogError("%s の読み込みに失敗しました！", n.c_str());

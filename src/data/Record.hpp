@@ -10,17 +10,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/FileRead.hpp"
+
 constexpr int kDataVersion = 828;
 constexpr std::int32_t END_MARKER = 123456789;
-
-// The version of the file read last; record registration tests it. Both
-// values are per thread, so that files can be read on several threads at once
-// (the stage loader beside the main window).
-extern thread_local int fileVersion;
-// 1 when the last OpenRecordFileRead refused a file newer than this program.
-extern thread_local int newerFileFlag;
-// When 1, texts lose their carriage returns as they are read.
-extern int stripCR;
 
 class cRecord;
 
@@ -43,9 +36,12 @@ struct StringRef {
   const char* name = nullptr;
 };
 
-// The bytes of a file being read, with a position. Every read is checked
-// against what is left: a short read fails the file (and says where) instead
-// of leaving fields half-filled.
+// The bytes of a file being read, with a position, the version its header
+// gave and the rules of the read. Every read is checked against what is left.
+// A file that ends before its records do either fails (the strict rule, for
+// stages and tools) or, when short ends are allowed, keeps what it read: the
+// read stops, the fields it did not reach keep their values, and EndedEarly()
+// tells where it ended.
 class RecordReader {
  public:
   RecordReader() = default;
@@ -53,7 +49,7 @@ class RecordReader {
 
   // Inline: a large file is millions of reads of one to eight bytes.
   bool Read(void* dst, std::size_t n) {
-    if (failed_ || n > bytes_.size() - pos_) return ReadFailed(n);
+    if (stopped_ || n > bytes_.size() - pos_) return ReadFailed(dst, n);
     const char* src = bytes_.data() + pos_;
     switch (n) {
       case 1: std::memcpy(dst, src, 1); break;
@@ -70,19 +66,20 @@ class RecordReader {
   template <class T>
   bool ReadRaw(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (failed_ || sizeof(T) > bytes_.size() - pos_) return ReadFailed(sizeof(T));
+    if (stopped_ || sizeof(T) > bytes_.size() - pos_) return ReadFailed(&v, sizeof(T));
     std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
     return true;
   }
   bool ReadInt32(std::int32_t& v) { return ReadRaw(v); }
   // Reads a count K of elements of at least minBytes each; fails when the rest
-  // of the file cannot hold that many.
+  // of the file cannot hold that many (with short ends allowed, a count of up
+  // to kMaxElementsPastEnd is taken: the file is short, not damaged).
   bool ReadCount(std::int32_t& k, std::size_t minBytes);
   bool Skip(std::size_t n);
   // Goes back to an earlier offset to read the same bytes again.
   void Rewind(std::size_t offset) {
-    if (!failed_ && offset < pos_) pos_ = offset;
+    if (!stopped_ && offset < pos_) pos_ = offset;
   }
 
   std::size_t Offset() const { return pos_; }
@@ -90,26 +87,58 @@ class RecordReader {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   const std::string& Name() const { return name_; }
 
+  // The version from the file's header; record registration tests it.
+  int Version() const { return version_; }
+  void SetVersion(int version) { version_ = version; }
+  // True when the header named a version newer than this program.
+  bool Newer() const { return version_ > kDataVersion; }
+  // When set, texts lose their carriage returns as they are read.
+  bool StripCR() const { return stripCR_; }
+  void SetStripCR(bool on) { stripCR_ = on; }
+  // When set, a file that ends early keeps what was read (see above).
+  void AllowShortEnd(bool on) { allowShortEnd_ = on; }
+  bool ShortEndAllowed() const { return allowShortEnd_; }
+  // When set, a text keeps the bytes after its first NUL (tools that must
+  // write back what a file stores); the player keeps texts up to the NUL.
+  void KeepWholeTexts(bool on) { wholeTexts_ = on; }
+  bool WholeTexts() const { return wholeTexts_; }
+  bool EndedEarly() const { return endedEarly_; }
+
   // The first failure wins; later ones are ignored.
   void Fail(const std::string& what);
   // The same for a bad value that starts at byte `at`.
   void FailAt(const std::string& what, std::size_t at);
   // Prefixes the failure with where it happened ("record 3"), from the inside out.
   void AddContext(const std::string& where);
-  bool Failed() const { return failed_; }
+  // The file is damaged: the read stopped at a bad value.
+  bool Failed() const { return stopped_ && !endedEarly_; }
   const std::string& Error() const { return error_; }
   std::size_t ErrorOffset() const { return errorOffset_; }
 
   // Nesting depth of records inside records, to refuse absurdly deep files.
   int depth = 0;
 
+  // True the first time it is asked: damage that repeats per element (more
+  // blocks or texts than a record has) is reported once per file.
+  bool FirstReportOfDamage() { return !damageReported_ && (damageReported_ = true); }
+
+  // The most elements a list whose file ends inside it gets: those past the
+  // end keep their defaults. A larger count is a damaged count.
+  static constexpr std::int32_t kMaxElementsPastEnd = 65536;
+
  private:
-  bool ReadFailed(std::size_t n);
+  bool ReadFailed(void* dst, std::size_t n);
 
   std::string bytes_;
   std::string name_;
   std::size_t pos_ = 0;
-  bool failed_ = false;
+  int version_ = kDataVersion;
+  bool stripCR_ = false;
+  bool allowShortEnd_ = false;
+  bool wholeTexts_ = false;
+  bool stopped_ = false;
+  bool endedEarly_ = false;
+  bool damageReported_ = false;
   std::string error_;
   std::size_t errorOffset_ = 0;
 };
@@ -119,9 +148,14 @@ class RecordWriter {
   void Write(const void* src, std::size_t n) { bytes_.append(static_cast<const char*>(src), n); }
   void WriteInt32(std::int32_t v) { Write(&v, 4); }
   const std::string& Bytes() const { return bytes_; }
+  // When set, texts are written whole, NULs inside included (the
+  // counterpart of RecordReader::KeepWholeTexts).
+  void KeepWholeTexts(bool on) { wholeTexts_ = on; }
+  bool WholeTexts() const { return wholeTexts_; }
 
  private:
   std::string bytes_;
+  bool wholeTexts_ = false;
 };
 
 class cRecord {
@@ -218,8 +252,10 @@ void WriteCountedArray(RecordWriter& out, const std::vector<T>& v) {
 constexpr std::size_t kMinRecordBytes = 8;
 
 // One text as a record stores it: int32 L = length + 1, then (L > 1) the
-// characters and a NUL. Reading keeps the characters up to the first NUL and
-// refuses L <= 0 or an L that runs past the end of the file.
+// characters and a NUL. Reading keeps the characters up to the first NUL (or,
+// for readers that keep whole texts, all L - 1 of them when the last byte is
+// the NUL) and refuses L <= 0 or an L that runs past the end of the file.
+// Writing stops at the first NUL unless the writer keeps whole texts.
 bool ReadText(RecordReader& in, std::string& text);
 void WriteText(RecordWriter& out, const std::string& text);
 
@@ -235,13 +271,14 @@ bool ReadCountedList(RecordReader& in, std::vector<R>& list) {
   if (!in.ReadCount(k, kMinRecordBytes)) return false;
   R prototype;
   prototype.RegisterFields(kDataVersion);
-  // The count is known to fit in the rest of the file, so reserving for it
-  // costs memory in proportion to the file, never to a damaged number.
+  // The count is known to fit in the rest of the file (or in the bound for
+  // elements past its end), so the list costs memory in proportion to the
+  // file, never to a damaged number. Elements the file does not reach keep
+  // the prototype's values.
   const auto n = static_cast<std::size_t>(k);
   if (list.size() > n) list.erase(list.begin() + static_cast<std::ptrdiff_t>(n), list.end());
-  list.reserve(n);
+  list.resize(n, prototype);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i == list.size()) list.push_back(prototype);
     if (!list[i].ReadRecord(in)) {
       in.AddContext("record " + std::to_string(i));
       return false;
@@ -256,33 +293,39 @@ void WriteCountedList(RecordWriter& out, std::vector<R>& list) {
   for (auto& r : list) r.WriteRecord(out);
 }
 
-// Reads the whole file and its version header. name is a game path
-// ("data\\System.dat", Shift_JIS), found through ResolveGamePath; empty names
-// become "err". Null when the file cannot be read or is newer than this program
-// (then newerFileFlag is 1).
-std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& name);
-// Reads a file on disk (not a game path) whole. False when it cannot be read.
-bool ReadWholeFile(const std::string& diskPath, std::string& bytes);
-// The same over bytes already in memory (tools, tests); name is for messages.
-std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name);
-// Writes bytes that start with the version header to a temporary file beside
-// the game path name and renames it over the file, so a failed write never
-// leaves half a file. A failure is logged.
+// Reads the whole file (a file of `kind`, refused when larger than the kind
+// allows) and its version header. name is a game path ("data\\System.dat",
+// Shift_JIS), found through ResolveGamePath; empty names become "err". The
+// reader strips carriage returns from texts and allows short ends, as the
+// player reads. Null when the file cannot be read or is newer than this
+// program (then *newer is set, when given).
+std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& name, FileKind kind, bool* newer = nullptr);
+// The same over bytes already in memory (stages, tools, tests), with the
+// strict rules (no stripping, no short ends); name is for messages. Null when
+// the header is missing or newer (then *newer is set, when given).
+std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name, bool* newer = nullptr);
+// Writes bytes that start with the version header to the game path name
+// atomically (making its folder when it is missing). A failure is logged.
 bool CommitRecordFile(const std::string& name, const RecordWriter& out);
-// The same for a path on disk (not a game path).
-bool WriteFileReplacing(const std::string& diskPath, const std::string& bytes);
 // A writer that already holds the version header.
 RecordWriter OpenRecordFileWrite();
 
-// Reads one record file. A damaged body (cut short, a bad count or text length)
-// fails the load with a report line naming the file, the problem and its byte
-// offset; the record may then hold part of the file, so callers that must keep
-// their old values read into a scratch copy.
-bool LoadRecordFile(cRecord& record, const std::string& name);
+// How a record file load ended.
+enum class LoadResult { Loaded, Missing, Newer, Damaged };
+
+// Reads one record file. A damaged body (a bad count or text length, more
+// blocks or texts than the record has) fails the load with one report line
+// naming the file, the problem and its byte offset; the record may then hold
+// part of the file, so callers that must keep their old values read into a
+// scratch copy. A file that ends early loads what it holds, with one report
+// line naming the file and the byte where it ended.
+LoadResult LoadRecordFile(cRecord& record, const std::string& name, FileKind kind = FileKind::PlayerFile);
 bool SaveRecordFile(cRecord& record, const std::string& name);
 // The report line for a reader that failed: file, problem, byte offset.
 void ReportReadError(const RecordReader& in);
+// The report line for a reader whose file ended early; nothing otherwise.
+void ReportShortEnd(const RecordReader& in);
 
 // The two load-failure messages (newer version, or unreadable), to the report,
 // the error channel and an error box. name is Shift_JIS.
-void ReportLoadFailure(const std::string& name);
+void ReportLoadFailure(const std::string& name, bool newer);

@@ -6,15 +6,18 @@
 #include "core/Text.hpp"
 
 const std::array<PlayOptionVersion, kPlayOptionCount> kPlayOptions = {{
-    {260, "moveOption260"},     {271, "option272"},         {286, "pulseColoursD3D"},  {514, "pulseStep"},
-    {288, "paletteRotation8"},  {756, "storyBackToMap"},    {524, "option524"},        {554, "option554"},
-    {636, "shotLaunch636"},     {668, "option668"},         {676, "blockTest676"},     {694, "option694"},
-    {695, "option695"},         {696, "setStage696"},       {720, "warp720"},          {727, "option727"},
-    {732, "rangeJudge732"},     {743, "option743"},         {748, "charaCode748"},     {751, "option752"},
-    {762, "contact762a"},       {762, "contact762b"},       {767, "option768"},        {772, "option772"},
-    {780, "gravity780"},        {781, "distance781"},       {782, "option782"},        {792, "standing792"},
-    {804, "option804"},         {807, "heroBlock807"},      {817, "option817a"},       {817, "option817b"},
-    {818, "status818"},         {821, "warp821"},           {826, "setStage826"},
+    {260, "moveOption260"},            {271, "option272"},                {286, "pulseColoursD3D"},
+    {514, "pulseStep"},                {288, "paletteRotation8"},         {756, "storyBackToMap"},
+    {524, "flowExaminedOnEveryFiring"}, {554, "strikeLinesWithoutGaps"},   {636, "shotLaunch636"},
+    {668, "option668"},                {676, "blockTest676"},             {694, "option694"},
+    {695, "unusedByPlayer"},           {696, "setStage696"},              {720, "warp720"},
+    {727, "option727"},                {732, "rangeJudge732"},            {743, "flowExaminedFirst"},
+    {748, "charaCode748"},             {751, "option752"},                {762, "contact762a"},
+    {762, "contact762b"},              {767, "option768"},                {772, "option772"},
+    {780, "gravity780"},               {781, "distance781"},              {782, "option782"},
+    {792, "standing792"},              {804, "option804"},                {807, "heroBlock807"},
+    {817, "option817a"},               {817, "option817b"},               {818, "status818"},
+    {821, "warp821"},                  {826, "setStage826"},
 }};
 
 void MenuItemDef::RegisterFields(int) {
@@ -38,7 +41,7 @@ void RankingDef::RegisterFields(int) {
 
 bool RankingDef::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in) || !ReadCountedArray(in, genres)) return false;
-  if (fileVersion < 204) bOn = 1;
+  if (in.Version() < 204) bOn = 1;
   return true;
 }
 
@@ -62,7 +65,7 @@ void StatusItemDef::RegisterFields(int v) {
 
 bool StatusItemDef::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  if (fileVersion < 204) nValue4 = 1;
+  if (in.Version() < 204) nValue4 = 1;
   return true;
 }
 
@@ -242,7 +245,7 @@ void SystemData::RegisterFields(int v) {
 }
 
 bool SystemData::ReadRecord(RecordReader& in) {
-  const int v = fileVersion;
+  const int v = in.Version();
   if (!cRecord::ReadRecord(in)) return false;
   if (!ReadCountedArray(in, carryOver)) return false;
   if (v > 500 && !ReadCountedArray(in, resetFlags)) return false;

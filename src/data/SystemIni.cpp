@@ -1,7 +1,9 @@
 #include "data/SystemIni.hpp"
 
-#include <cstdio>
 #include <cstdlib>
+
+#include "core/FileRead.hpp"
+#include "data/GamePath.hpp"
 
 namespace {
 constexpr size_t kFieldLimit = 2048;
@@ -109,10 +111,9 @@ bool ParseSystemIni(const std::string& bytes, GameSettings& s, const std::vector
   return ParseIni([&]() -> int { return i < bytes.size() ? static_cast<unsigned char>(bytes[i++]) : -1; }, s, keys);
 }
 
-bool ReadSystemIni(const std::string& path, GameSettings& s, const std::vector<IniKeyDef>& keys) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  bool ok = ParseIni([&]() -> int { return std::getc(f); }, s, keys);
-  std::fclose(f);
-  return ok;
+bool ReadSystemIni(const std::string& gamePath, GameSettings& s, const std::vector<IniKeyDef>& keys) {
+  auto path = ResolveGamePath(gamePath);
+  std::string bytes;
+  if (!path || !ReadWholeFile(*path, FileKind::Settings, bytes)) return false;
+  return ParseSystemIni(bytes, s, keys);
 }

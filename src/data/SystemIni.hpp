@@ -18,9 +18,10 @@ struct IniKeyDef {
 std::vector<IniKeyDef> DefaultIniKeyDefs();
 
 void SetIniDefaults(GameSettings& s, const std::vector<IniKeyDef>& keys);
-// Reads the file at path into s. False for a file that cannot be opened, that
-// ends before an "Exit" line or a NUL byte, or whose key or value reaches 2048
-// bytes; the caller then restores the defaults.
-bool ReadSystemIni(const std::string& path, GameSettings& s, const std::vector<IniKeyDef>& keys);
+// Reads the file at the game path (found through the game-path resolver) into
+// s. False for a file that cannot be opened, that ends before an "Exit" line
+// or a NUL byte, or whose key or value reaches 2048 bytes; the caller then
+// restores the defaults.
+bool ReadSystemIni(const std::string& gamePath, GameSettings& s, const std::vector<IniKeyDef>& keys);
 // The same over bytes already in memory.
 bool ParseSystemIni(const std::string& bytes, GameSettings& s, const std::vector<IniKeyDef>& keys);

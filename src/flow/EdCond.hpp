@@ -61,7 +61,7 @@ class cEdCond : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   // The conversions for files older than version 828.
   void Upgrade(int version);
 };
@@ -87,7 +87,7 @@ class cEdKeyCond : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
 };
 
@@ -105,7 +105,7 @@ class cCondList : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
 };
 

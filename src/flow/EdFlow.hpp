@@ -50,7 +50,7 @@ class cEdCmd : public cFieldRecord {
   // Reads the command, converts it from older versions, then brings its
   // parameters to the kind's length and checks its list indices.
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
 
   // The kind in the character numbering (kCmdFlowChange, kCmdUnknown).
@@ -104,7 +104,7 @@ class cEdFlow : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
   void Upgrade(int version);
 };

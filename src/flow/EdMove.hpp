@@ -80,5 +80,5 @@ class cEdMove : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, int version);
-  bool ReadRecord(RecordReader& in) override { return Read(in, fileVersion); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, in.Version()); }
 };

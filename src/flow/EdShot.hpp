@@ -30,9 +30,9 @@ class cEdShot : public cFieldRecord {
   std::int8_t bHidden = 0;
   std::int8_t bOwnerFaction = 1;
   std::int8_t nFaction = 0;
-  std::int8_t nValue25 = 0;
+  std::int8_t nCopiedAfterFaction = 0;  // copied into the shot, read by nothing else
   std::int8_t nSizeHbl = 1;
-  std::int8_t nValue27 = 0;
+  std::int8_t nCopiedAfterSize = 0;  // the same
   std::int8_t nMoveKind = 0;
   std::int16_t anMoveParam[3] = {0, 0, 0};
   std::int8_t nAimSlot2 = 0;
@@ -55,7 +55,7 @@ class cEdShot : public cFieldRecord {
   std::int8_t bShootable = 0;
   std::int8_t nVanish = 0;
   std::int32_t nPower = 0;
-  std::int16_t nValue50 = 0;
+  std::int16_t nCopiedAfterPower = 0;  // the same
   std::int8_t nImpact = 0;
   std::int16_t nHitEffect = 0;
   std::int8_t nItemKind = 0;
@@ -97,9 +97,9 @@ class cEdShot : public cFieldRecord {
     v("bHidden", bHidden);
     v("bOwnerFaction", bOwnerFaction);
     v("nFaction", nFaction);
-    v("value25", nValue25);
+    v("copiedAfterFaction", nCopiedAfterFaction);
     v("nSizeHbl", nSizeHbl);
-    v("value27", nValue27);
+    v("copiedAfterSize", nCopiedAfterSize);
     v("nMoveKind", nMoveKind);
     v("anMoveParam", anMoveParam);
     if (version >= 767) v("nAimSlot2", nAimSlot2);
@@ -124,7 +124,7 @@ class cEdShot : public cFieldRecord {
     v("bShootable", bShootable);
     v("nVanish", nVanish);
     v("nPower", nPower);
-    v("value50", nValue50);
+    v("copiedAfterPower", nCopiedAfterPower);
     v("nImpact", nImpact);
     v("nHitEffect", nHitEffect);
     v("nItemKind", nItemKind);
@@ -145,5 +145,5 @@ class cEdShot : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, int version);
-  bool ReadRecord(RecordReader& in) override { return Read(in, fileVersion); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, in.Version()); }
 };

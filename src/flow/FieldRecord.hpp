@@ -32,7 +32,7 @@ class cFieldRecord : public cRecord {
   template <class R>
   static bool ReadVisited(R& record, RecordReader& in) {
     const std::size_t start = in.Offset();
-    const int version = fileVersion;
+    const int version = in.Version();
     std::int32_t n = 0;
     if (!in.ReadInt32(n)) return false;
     std::int32_t blocks = 0;
@@ -53,7 +53,7 @@ class cFieldRecord : public cRecord {
         if constexpr (IsText<std::decay_t<decltype(member)>>) {
           if (texts++ < m && ok) {
             ok = ReadText(in, member);
-            if (ok && stripCR) std::erase(member, '\r');
+            if (ok && in.StripCR()) std::erase(member, '\r');
           }
         }
       });

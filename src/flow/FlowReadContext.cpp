@@ -41,8 +41,8 @@ void UseProjectLists(const ProjectDatabase& db) {
   FlowReading().lists = &lists;
 }
 
-FlowReadContext CurrentFlowReadContext() {
+FlowReadContext CurrentFlowReadContext(int version) {
   FlowReadContext ctx = FlowReading();
-  ctx.version = fileVersion;
+  ctx.version = version;
   return ctx;
 }

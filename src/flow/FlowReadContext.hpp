@@ -28,6 +28,10 @@ struct FlowReadContext {
   // Flows marked test-play-only are kept (editor start, or the System.dat option).
   bool keepTestPlayOnly = false;
   const ProjectLists* lists = nullptr;
+  // The rules the player applies to what it read (entry 0 of palettes reset,
+  // palette references and empty blocks repaired). Off, records hold what the
+  // file stores (the data tool's dump).
+  bool loadRules = true;
 };
 
 // Deepest nesting of flows inside commands inside flows that a file may hold;
@@ -44,5 +48,5 @@ FlowReadContext& FlowReading();
 // Makes the lists of db the defaults' project lists (kept here, so that the
 // defaults can point at them).
 void UseProjectLists(const ProjectDatabase& db);
-// The defaults with the version of the file being read (fileVersion).
-FlowReadContext CurrentFlowReadContext();
+// The defaults with the version of the file being read.
+FlowReadContext CurrentFlowReadContext(int version);

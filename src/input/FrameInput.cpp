@@ -1,10 +1,10 @@
 #include "input/FrameInput.hpp"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
-#include "data/Record.hpp"
+#include "core/FileRead.hpp"
+#include "core/Log.hpp"
+#include "platform/Files.hpp"
 #include "input/InputScript.hpp"
 #include "input/PadPoll.hpp"
 
@@ -40,15 +40,13 @@ void ResetPads() {
 }
 
 bool UseInputScript(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(path, FileKind::InputScript, text)) {
     error = "cannot read the input script '" + path + "'";
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   auto script = std::make_unique<InputScript>();
-  if (!InputScript::Parse(text.str(), *script, error)) {
+  if (!InputScript::Parse(text, *script, error)) {
     error = "input script '" + path + "', " + error;
     return false;
   }
@@ -61,7 +59,10 @@ void StartInputRecording() { State().recorder = std::make_unique<InputRecorder>(
 bool WriteInputRecording(const std::string& path) {
   const auto& recorder = State().recorder;
   if (!recorder) return false;
-  return WriteFileReplacing(path, recorder->Text());
+  std::string error;
+  if (platform::WriteFileAtomic(path, recorder->Text(), error)) return true;
+  LogReport("%s", error.c_str());
+  return false;
 }
 
 void PollFramePad() {

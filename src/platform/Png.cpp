@@ -2,26 +2,21 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.hpp"
 
 namespace platform {
 
 namespace {
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+void AppendBytes(png_structp png, png_bytep data, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
+}
+void NoFlush(png_structp) {}
 }  // namespace
 
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, std::string& error) {
-  std::string temp = path + ".tmp";
-  File f(std::fopen(temp.c_str(), "wb"));
-  if (!f) {
-    error = "cannot create " + temp;
-    return false;
-  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -29,15 +24,14 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
     error = "out of memory";
     return false;
   }
+  std::string encoded;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    f.reset();
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
+    error = "cannot encode " + path;
     return false;
   }
-  png_init_io(png, f.get());
+  png_set_write_fn(png, &encoded, AppendBytes, NoFlush);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -52,19 +46,7 @@ bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, i
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(f.get()) != 0) {
-    error = "cannot write " + path;
-    return false;
-  }
-  f.reset();
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    error = "cannot rename to " + path;
-    return false;
-  }
-  return true;
+  return WriteFileAtomic(path, encoded, error);
 }
 
 bool ReadPng(const std::string& path, std::vector<std::uint32_t>& pixels, int& width, int& height,

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// Writes an opaque RGB picture (temporary file, then rename). False with a
+// Writes an opaque RGB picture (atomically, see WriteFileAtomic). False with a
 // reason when the file cannot be written.
 bool WritePng(const std::string& path, const std::uint32_t* pixels, int width, int height, std::string& error);
 // Reads a PNG of any colour type into 0x00RRGGBB pixels (alpha dropped).

@@ -2,9 +2,8 @@
 
 #include <bit>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "core/FileRead.hpp"
 #include "data/GamePath.hpp"
 
 namespace {
@@ -248,25 +247,12 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, Bitmap& out, std::str
 }
 
 bool LoadBmpFile(const std::string& path, Bitmap& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the file";
+  std::string bytes;
+  if (!ReadWholeFile(path, FileKind::Picture, bytes)) {
+    error = "cannot read the file (missing, unreadable or too large for a picture)";
     return false;
   }
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
-  // Larger than the largest picture could need: a damaged or foreign file.
-  if (length < 0 || length > kMaxBitmapPixels * 4 + (1 << 20)) {
-    error = "file too large for a bitmap";
-    return false;
-  }
-  in.seekg(0);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
-    error = "cannot read the file";
-    return false;
-  }
-  return DecodeBmp(bytes.data(), bytes.size(), out, error);
+  return DecodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), out, error);
 }
 
 bool LoadGameBitmap(const std::string& gamePath, Bitmap& out, std::string& error) {

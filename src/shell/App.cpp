@@ -1,6 +1,5 @@
 #include "shell/App.hpp"
 
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "flow/FlowReadContext.hpp"
 #include "input/FrameInput.hpp"
 #include "input/KeyConfig.hpp"
+#include "platform/Files.hpp"
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
 #include "platform/Joystick.hpp"
@@ -254,9 +254,6 @@ bool AppInit(const CommandLine& cmd) {
   SceneManager& sm = Scenes();
   FrameLoop& frames = Frames();
 
-  fileVersion = kDataVersion;
-  stripCR = 1;
-  newerFileFlag = 0;
   UseStageCharaForKeptHeroes();
 
   // Project folders: data from default on the first start, then the working folders.
@@ -278,7 +275,7 @@ bool AppInit(const CommandLine& cmd) {
   UseProjectLists(Database());
 
   SystemData& sys = System();
-  if (!LoadRecordFile(sys, paths::kSystem)) {
+  if (LoadRecordFile(sys, paths::kSystem, FileKind::Database) != LoadResult::Loaded) {
     LogError("%s の読み込みに失敗…", paths::kSystem);
     return false;
   }
@@ -451,7 +448,8 @@ void AppTerm() {
 
 int TarvikMain(const CommandLine& cmd) {
   platform::SetHeadless(cmd.headless);
-  if (::chdir(cmd.gameDir.c_str()) != 0) {
+  std::string chdirError;
+  if (!platform::ChangeDir(cmd.gameDir, chdirError)) {
     std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
     return 2;
   }

@@ -1,13 +1,12 @@
 #include "shell/StateDump.hpp"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "data/GameProgress.hpp"
 #include "input/FrameInput.hpp"
+#include "core/Log.hpp"
 #include "core/Text.hpp"
+#include "platform/Files.hpp"
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
 #include "shell/scene/SceneManager.hpp"
@@ -48,14 +47,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
               {"directionHistory", pad.wDirHistory},
               {"repeat", {pad.nRepeatX, pad.nRepeatY}},
               {"oneShot", pad.bOneShot}};
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << j.dump(2) << '\n';
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  std::string error;
+  if (platform::WriteFileAtomic(path, j.dump(2) + "\n", error)) return true;
+  LogReport("%s", error.c_str());
+  return false;
 }

@@ -21,6 +21,7 @@ bool cCommonPalette::ReadParts(RecordReader& in, const FlowReadContext& ctx) {
   if (!ReadFields(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
       !ReadRecordList(in, items, ctx))
     return false;
+  if (!ctx.loadRules) return true;
   ResetFirstEntries();
   PaletteSizes sizes;
   sizes.common = {Size(blocks), Size(charas), Size(items)};
@@ -42,12 +43,12 @@ void cCommonPalette::ResetFirstEntries() {
 }
 
 bool LoadCommonPalette(cCommonPalette& palette, const std::string& gamePath, const FlowReadContext& defaults) {
-  auto path = ResolveGamePath(gamePath);
-  if (!path) return false;
-  auto in = OpenRecordFileRead(*path);
+  auto in = OpenRecordFileRead(gamePath, FileKind::CommonPalette);
   if (!in) return false;
+  // Like stages, the palette is damaged when it ends early.
+  in->AllowShortEnd(false);
   FlowReadContext ctx = defaults;
-  ctx.version = fileVersion;
+  ctx.version = in->Version();
   cCommonPalette read;
   if (!read.Read(*in, ctx)) {
     LogReport("%s: %s at byte %zu", SjisToUtf8(gamePath).c_str(), in->Error().c_str(), in->ErrorOffset());

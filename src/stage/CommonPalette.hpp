@@ -19,8 +19,10 @@ class cCommonPalette : public cFieldRecord {
   }
   TARVIK_REGISTER_BY_VISIT
 
+  // With the load rules of ctx, entry 0 of each list is reset and references
+  // are repaired.
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
   bool ReadParts(RecordReader& in, const FlowReadContext& ctx);
   // Element 0 of each list becomes the empty template of its kind.

@@ -50,12 +50,16 @@ cStage::cStage() {
 
 StageReadContext CurrentStageReadContext() {
   StageReadContext ctx;
-  ctx.flow = CurrentFlowReadContext();
+  ctx.flow = CurrentFlowReadContext(kDataVersion);
   ctx.common = &CommonPalette();
   return ctx;
 }
 
-bool cStage::ReadRecord(RecordReader& in) { return Read(in, CurrentStageReadContext()); }
+bool cStage::ReadRecord(RecordReader& in) {
+  StageReadContext ctx = CurrentStageReadContext();
+  ctx.flow.version = in.Version();
+  return Read(in, ctx);
+}
 
 bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
   return ReadGuarded(in, [&] { return ReadParts(in, ctx); });
@@ -69,7 +73,6 @@ bool cStage::ReadParts(RecordReader& in, const StageReadContext& ctx) {
   if (!ReadRecordList(in, blockPalette, fc) || !ReadRecordList(in, charaPalette, fc) ||
       !ReadRecordList(in, itemPalette, fc))
     return false;
-  ResetPaletteEntries();
   if (!ReadPlacedList(in, blocks, fc) || !ReadPlacedList(in, charas, fc) || !ReadPlacedList(in, items, fc) ||
       !ReadPlainList(in, backgrounds) || !ReadPlainList(in, texts))
     return false;
@@ -78,7 +81,10 @@ bool cStage::ReadParts(RecordReader& in, const StageReadContext& ctx) {
   std::int32_t end = 0;
   if (fc.version >= 173 && !in.ReadInt32(end)) return false;
   Upgrade(fc.version);
-  RepairPaletteRefs(ctx.common);
+  if (fc.loadRules) {
+    ResetPaletteEntries();
+    RepairPaletteRefs(ctx.common);
+  }
   return true;
 }
 

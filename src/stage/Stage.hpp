@@ -32,8 +32,7 @@ StageReadContext CurrentStageReadContext();
 // The stage settings, in file order; every value is its own field block.
 struct StageSettings {
   std::int32_t nMapWidth = 0;
-  std::int32_t nValue2 = 0;
-  std::int32_t nValue3 = 0;
+  std::int32_t nUnreadAfterMapWidth[2] = {0, 0};  // stored, never read by the play
   std::int32_t nMapHeight = 0;
   std::int32_t bScrollLimit[4] = {0, 0, 0, 0};  // left, right, top, bottom
   std::int32_t nScrollLimit[4] = {0, 0, 0, 0};  // column left, column right, row top, row bottom
@@ -77,9 +76,9 @@ struct StageSettings {
   std::int32_t bCharaContactBottom[2] = {0, 0};
   std::int32_t nItemBox[2] = {0, 0};
   std::int32_t nHeroContact2[2] = {0, 0};
-  std::int32_t nValue78[2] = {0, 0};
+  std::int32_t nUnreadAfterHeroContact2[2] = {0, 0};  // stored, never read by the play
   std::int32_t nCharaContact2[2] = {0, 0};
-  std::int32_t nValue82[3] = {0, 0, 0};
+  std::int32_t nUnreadAfterCharaContact2[3] = {0, 0, 0};  // stored, never read by the play
   std::int32_t nWorldExtent[2] = {0, 0};
   // Derived from the hit level (ApplyHitLevel); stored, recomputed at set-up.
   std::int32_t nSubSteps = 0;
@@ -153,8 +152,8 @@ template <class V>
 void cStage::VisitFields(int version, V&& v) {
   auto& t = s;
   v("mapWidth", t.nMapWidth);
-  v("value2", t.nValue2);
-  v("value3", t.nValue3);
+  v("unreadAfterMapWidthA", t.nUnreadAfterMapWidth[0]);
+  v("unreadAfterMapWidthB", t.nUnreadAfterMapWidth[1]);
   v("mapHeight", t.nMapHeight);
   v("scrollLimitLeftOn", t.bScrollLimit[0]);
   v("scrollLimitRightOn", t.bScrollLimit[1]);
@@ -245,13 +244,13 @@ void cStage::VisitFields(int version, V&& v) {
   v("itemBoxH", t.nItemBox[1]);
   v("heroContact2W", t.nHeroContact2[0]);
   v("heroContact2H", t.nHeroContact2[1]);
-  v("value78", t.nValue78[0]);
-  v("value79", t.nValue78[1]);
+  v("unreadAfterHeroContact2A", t.nUnreadAfterHeroContact2[0]);
+  v("unreadAfterHeroContact2B", t.nUnreadAfterHeroContact2[1]);
   v("charaContact2W", t.nCharaContact2[0]);
   v("charaContact2H", t.nCharaContact2[1]);
-  v("value82", t.nValue82[0]);
-  v("value83", t.nValue82[1]);
-  v("value84", t.nValue82[2]);
+  v("unreadAfterCharaContact2A", t.nUnreadAfterCharaContact2[0]);
+  v("unreadAfterCharaContact2B", t.nUnreadAfterCharaContact2[1]);
+  v("unreadAfterCharaContact2C", t.nUnreadAfterCharaContact2[2]);
   v("worldExtentX", t.nWorldExtent[0]);
   v("worldExtentY", t.nWorldExtent[1]);
   v("subSteps", t.nSubSteps);

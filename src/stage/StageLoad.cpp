@@ -50,21 +50,22 @@ namespace {
 enum class ReadOutcome { kRead, kFailed, kQuit };
 
 ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadContext& ctx,
-                        const StageLoader* loader) {
-  if (!loader || !loader->thread) return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+                        const StageLoader* loader, bool& newer) {
+  if (!loader || !loader->thread)
+    return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
   // The loader thread reads into a stage of its own; the stage in play takes
-  // it only when the read was finished and not abandoned by a quit.
+  // it (and the newer-version refusal) only when the read was finished and not
+  // abandoned by a quit.
   cStage fresh;
   fresh.sPath = stage.sPath;
   fresh.bVersionSearch = stage.bVersionSearch;
   bool loaded = false;
-  int newer = 0;
+  bool freshNewer = false;
   if (!loader->thread->Start([&] {
-        loaded = ReadStageFile(path, fresh, ctx);
-        newer = newerFileFlag;
+        loaded = ReadStageFile(path, fresh, ctx, &freshNewer);
         return 0;
       }))
-    return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+    return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
   // The calling thread's messages are handled at least once, so a quit
   // message already waiting always stops the load.
   for (;;) {
@@ -77,8 +78,7 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
     platform::SleepMs(1);
   }
   loader->thread->Wait();
-  // The refusal of a newer file is told on the calling thread.
-  newerFileFlag = newer;
+  newer = freshNewer;
   if (!loaded) return ReadOutcome::kFailed;
   stage = std::move(fresh);
   return ReadOutcome::kRead;
@@ -119,18 +119,19 @@ bool StageEndValueOk(const std::string& path) {
   return f.read(reinterpret_cast<char*>(&end), sizeof end) && end == END_MARKER;
 }
 
-bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn) {
-  // Only a refusal of this file may leave the newer-version flag set.
-  newerFileFlag = 0;
+bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn, bool* newer) {
+  if (newer) *newer = false;
   // Stages may lie outside the game folder (named on the command line), so the
   // file is read by its disk path rather than as a game path.
   auto disk = DiskPath(path);
   std::string bytes;
-  if (!disk || !ReadWholeFile(*disk, bytes)) return false;
-  auto in = OpenRecordBytes(std::move(bytes), path);
+  if (!disk || !ReadWholeFile(*disk, FileKind::Stage, bytes)) return false;
+  // Stages keep the strict rule: a file that ends early is damaged.
+  auto in = OpenRecordBytes(std::move(bytes), path, newer);
   if (!in) return false;
+  in->SetStripCR(true);
   StageReadContext ctx = ctxIn;
-  ctx.flow.version = fileVersion;
+  ctx.flow.version = in->Version();
   cStage read;
   if (!read.Read(*in, ctx)) {
     LogReport("%s: %s at byte %zu", SjisToUtf8(path).c_str(), in->Error().c_str(), in->ErrorOffset());
@@ -168,11 +169,12 @@ bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage
     RequestClose();
     return false;
   }
-  ReadOutcome read = ReadForPlay(*path, stage, ctx, loader);
+  bool newer = false;
+  ReadOutcome read = ReadForPlay(*path, stage, ctx, loader, newer);
   if (read == ReadOutcome::kQuit) return false;
   if (read == ReadOutcome::kFailed) {
-    if (newerFileFlag)
-      ReportLoadFailure(*path);
+    if (newer)
+      ReportLoadFailure(*path, true);
     else
       LogError("ステージファイル %s の読み込みに失敗しました！", shown.c_str());
     return false;

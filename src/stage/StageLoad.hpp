@@ -34,7 +34,7 @@ bool StageEndValueOk(const std::string& path);
 
 // Reads a stage file (a game path or an absolute path) into stage. On failure
 // the stage is left as it was and the reason is in the report.
-bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctx);
+bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctx, bool* newer = nullptr);
 
 // Where the read runs: on `thread` while `pump` handles the calling thread's
 // messages (one round; false when it met a quit message).

@@ -37,7 +37,7 @@ bool cStageBlock::Read(RecordReader& in, const FlowReadContext& ctx) {
       !ReadRecordList(in, conds, ctx))
     return false;
   ShiftPicture(ctx.version, nPictureSource, nPicture);
-  if (nPicture == 0) {
+  if (ctx.loadRules && nPicture == 0) {
     nHitKind = 0;
     bSummonGuard = 0;
   }

@@ -70,7 +70,7 @@ class cStageBlock : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
 
   // The empty palette entry 0.
@@ -129,7 +129,7 @@ class cStageChara : public cFieldRecord {
   std::int32_t nDefence = 0;
   std::int8_t nImpactResist = 0;
   std::int32_t nScore = 0;
-  std::int8_t nValue50 = 1;
+  std::int8_t nUnreadAfterScore = 1;  // stored, never read by the play
   std::int8_t bGroup = 0;
   std::int16_t nGroup = 0;
   std::int8_t nViewTest = 0;
@@ -193,7 +193,7 @@ class cStageChara : public cFieldRecord {
     if (version >= 168) v("defence", nDefence);
     v("impactResist", nImpactResist);
     v("score", nScore);
-    v("value50", nValue50);
+    v("unreadAfterScore", nUnreadAfterScore);
     v("groupOn", bGroup);
     v("group", nGroup);
     v("viewTest", nViewTest);
@@ -202,7 +202,7 @@ class cStageChara : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
   void Upgrade(int version);
 
@@ -215,8 +215,7 @@ class cStageItem : public cFieldRecord {
   std::string sText;
   std::int8_t nCondMode = 0;
   std::int8_t bCondLatch = 0;
-  std::int16_t nValue6 = 0;
-  std::int16_t nValue7 = 0;
+  std::int16_t nUnreadAfterCond[2] = {0, 0};  // stored, never read by the play
   std::int16_t nPicture = 0;
   std::int8_t nPictureSource = 2;
   std::int16_t nPictureAnim = 0;
@@ -242,8 +241,8 @@ class cStageItem : public cFieldRecord {
     v("text", sText);
     v("condMode", nCondMode);
     v("condLatch", bCondLatch);
-    v("value6", nValue6);
-    v("value7", nValue7);
+    v("unreadAfterCondA", nUnreadAfterCond[0]);
+    v("unreadAfterCondB", nUnreadAfterCond[1]);
     v("picture", nPicture);
     v("pictureSource", nPictureSource);
     v("pictureAnim", nPictureAnim);
@@ -259,7 +258,7 @@ class cStageItem : public cFieldRecord {
   TARVIK_REGISTER_BY_VISIT
 
   bool Read(RecordReader& in, const FlowReadContext& ctx);
-  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext()); }
+  bool ReadRecord(RecordReader& in) override { return Read(in, CurrentFlowReadContext(in.Version())); }
   void WriteRecord(RecordWriter& out) override;
 
   static cStageItem Empty();

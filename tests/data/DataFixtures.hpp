@@ -61,8 +61,10 @@ std::string ListFileAsVersion(std::vector<R>& list, int version) {
 }
 
 // Reads bytes of a whole file into a record; false when refused or damaged.
-inline bool ReadBytes(cRecord& r, const std::string& bytes) {
+// stripCR: texts lose their carriage returns, as the player reads them.
+inline bool ReadBytes(cRecord& r, const std::string& bytes, bool stripCR = false) {
   auto in = OpenRecordBytes(bytes, "test");
+  if (in) in->SetStripCR(stripCR);
   return in && r.ReadRecord(*in);
 }
 
@@ -79,7 +81,6 @@ class GameDirTest : public ::testing::Test {
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
     ClearGamePathCache();
-    stripCR = 0;
   }
   void TearDown() override {
     std::filesystem::current_path(old_);

@@ -29,7 +29,7 @@ TEST(Database, SwordListOfAnOlderFileHoldsExactly128) {
     std::string file = Bytes().I32(version).I32(3).str();
     for (auto& s : swords) file += datatest::BodyAsVersion(s, version) + Bytes().I32(0).str();
     auto list = ReadList<SwordType>(file);
-    UpgradeSwordList(list, fileVersion);
+    UpgradeSwordList(list, version);
     EXPECT_EQ(list.size(), version == 827 ? 128u : 3u);
     EXPECT_EQ(list[2].name, "last");
   }
@@ -132,7 +132,9 @@ TEST_F(DatabaseLoad, LoadsTheTenFilesAndStopsAtTheFirstBadOne) {
   Write("data/database/effect.dat", Bytes().I32(829).I32(0).str());
   ProjectDatabase again;
   EXPECT_FALSE(LoadDatabase(again));
-  EXPECT_EQ(newerFileFlag, 1);
+  bool newer = false;
+  EXPECT_EQ(OpenRecordFileRead("data\\database\\Effect.dat", FileKind::Database, &newer), nullptr);
+  EXPECT_TRUE(newer);
   EXPECT_TRUE(again.charaEffects.empty());
 }
 }  // namespace

@@ -152,17 +152,38 @@ TEST_F(PlayerFiles, DamagedOrNewerFilesKeepTheDefaults) {
   EXPECT_EQ(loaded.nVolume, 3);
   EXPECT_EQ(loaded.rankingName, "xyz");
 
+  // A file cut short keeps what it holds; the rest keeps the defaults.
   std::string whole = Read("user_data/Option.dat");
-  Write("user_data/Option.dat", whole.substr(0, whole.size() - 3));
-  OptionData cut;
-  EXPECT_FALSE(LoadPlayerFile(cut, paths::kOption));
-  EXPECT_EQ(cut.nVolume, 7);
-  EXPECT_EQ(cut.rankingName, "aaa");
+  struct Cut {
+    std::size_t bytes;
+    int colorSet, music, volume;
+    const char* name;
+  };
+  o.nColorSet = 5;
+  o.bMusic = 0;
+  ASSERT_TRUE(SaveRecordFile(o, paths::kOption));
+  whole = Read("user_data/Option.dat");
+  for (Cut c : {Cut{16, 5, 0, 7, "aaa"}, Cut{12, 5, 1, 7, "aaa"}, Cut{whole.size() - 3, 5, 0, 3, "x"}}) {
+    SCOPED_TRACE(c.bytes);
+    Write("user_data/Option.dat", whole.substr(0, c.bytes));
+    OptionData cut;
+    EXPECT_TRUE(LoadPlayerFile(cut, paths::kOption));
+    EXPECT_EQ(cut.nColorSet, c.colorSet);
+    EXPECT_EQ(cut.bMusic, c.music);
+    EXPECT_EQ(cut.nVolume, c.volume);
+    EXPECT_EQ(cut.rankingName, c.name);
+  }
 
+  OptionData refused;
   whole[0] = 0x3D;  // version 829
   Write("user_data/Option.dat", whole);
-  EXPECT_FALSE(LoadPlayerFile(cut, paths::kOption));
-  EXPECT_EQ(cut.nVolume, 7);
+  EXPECT_FALSE(LoadPlayerFile(refused, paths::kOption));
+  EXPECT_EQ(refused.nVolume, 7);
+  // A text length that no file could hold is damage, not a short end.
+  whole[0] = 0x3C;
+  Write("user_data/Option.dat", whole.substr(0, 24) + Bytes().I32(1).I32(-5).str());
+  EXPECT_FALSE(LoadPlayerFile(refused, paths::kOption));
+  EXPECT_EQ(refused.nVolume, 7);
 }
 
 TEST_F(PlayerFiles, SlotSummariesShowUsedSlotsOnly) {
@@ -207,6 +228,19 @@ TEST_F(PlayerFiles, AFailedWriteKeepsTheOldFile) {
   b.nDrawPath = 1;
   EXPECT_FALSE(SaveRecordFile(b, paths::kBoot));
   EXPECT_EQ(Read("user_data/Boot.dat"), before);
+}
+
+TEST_F(PlayerFiles, AReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {
+  namespace fs = std::filesystem;
+  BootData b;
+  ASSERT_TRUE(SaveRecordFile(b, paths::kBoot));
+  const fs::path file = dir_.path() / "user_data/Boot.dat";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  b.bNoLauncher = 1;
+  ASSERT_TRUE(SaveRecordFile(b, paths::kBoot));
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Read("user_data/Boot.dat"), datatest::WriteBytes(b));
+  EXPECT_FALSE(fs::exists(dir_.path() / "user_data/Boot.dat.tmp"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "DataFixtures.hpp"
 #include "data/Record.hpp"
+#include "core/Log.hpp"
 
 using datatest::Bytes;
 
@@ -51,27 +52,26 @@ TEST(RecordFraming, TextsAreReadUpToTheirFirstNul) {
 }
 
 TEST(RecordFraming, CarriageReturnsGoOnlyWhenStripping) {
-  for (int strip : {0, 1}) {
-    stripCR = strip;
+  for (bool strip : {false, true}) {
     Sample s;
     s.a = "x\r\ny";
     std::string file = datatest::WriteBytes(s);
     Sample t;
-    ASSERT_TRUE(datatest::ReadBytes(t, file));
+    ASSERT_TRUE(datatest::ReadBytes(t, file, strip));
     EXPECT_EQ(t.a, strip ? "x\ny" : "x\r\ny");
   }
-  stripCR = 0;
 }
 
 TEST(RecordFraming, NewerFilesAreRefusedEvenWhenReadable) {
   Sample s;
   std::string file = datatest::WriteBytes(s);
   file[0] = 0x3D;  // 829
-  EXPECT_EQ(OpenRecordBytes(file, "x"), nullptr);
-  EXPECT_EQ(newerFileFlag, 1);
+  bool newer = false;
+  EXPECT_EQ(OpenRecordBytes(file, "x", &newer), nullptr);
+  EXPECT_TRUE(newer);
   file[0] = 0x3C;
-  EXPECT_NE(OpenRecordBytes(file, "x"), nullptr);
-  EXPECT_EQ(newerFileFlag, 0);
+  EXPECT_NE(OpenRecordBytes(file, "x", &newer), nullptr);
+  EXPECT_FALSE(newer);
 }
 
 TEST(RecordFraming, OldFileIsWrittenBackInTheCurrentLayout) {
@@ -151,5 +151,90 @@ TEST(RecordFraming, ListElementsThatFailAreNamed) {
   auto in = OpenRecordBytes(file, "x");
   EXPECT_FALSE(ReadCountedList(*in, list));
   EXPECT_EQ(in->Error().rfind("record 1: text length 0", 0), 0u) << in->Error();
+}
+// A reader as the player opens its files: short ends allowed.
+std::unique_ptr<RecordReader> PlayerReader(const std::string& bytes) {
+  auto in = OpenRecordBytes(bytes, "x");
+  if (in) in->AllowShortEnd(true);
+  return in;
+}
+
+TEST(RecordFraming, AShortFileKeepsWhatItHoldsAndSaysWhereItEnded) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int32_t n;
+    std::int16_t pair1;
+    const char* a;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {"no body", Bytes().I32(828).str(), 5, 2, "ab", 4},
+      {"cut in the second block", Bytes().I32(828).I32(2).I32(9).str(), 9, 2, "ab", 12},
+      {"cut before the texts", Bytes().I32(828).I32(2).I32(9).I16(7).I16(8).str(), 9, 8, "ab", 16},
+      {"cut inside a text", Bytes().I32(828).I32(2).I32(9).I16(7).I16(8).I32(2).I32(6).Raw("cd", 2).str(), 9, 8,
+       "cd", 26},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto in = PlayerReader(c.bytes);
+    ASSERT_NE(in, nullptr);
+    Sample s;
+    EXPECT_FALSE(s.ReadRecord(*in));
+    EXPECT_TRUE(in->EndedEarly());
+    EXPECT_FALSE(in->Failed());
+    EXPECT_EQ(in->ErrorOffset(), c.end);
+    EXPECT_EQ(s.n, c.n);
+    EXPECT_EQ(s.pair[1], c.pair1);
+    EXPECT_EQ(s.a, c.a);
+  }
+}
+
+TEST(RecordFraming, AListCutShortHasTheAnnouncedElementsWithDefaultsPastTheEnd) {
+  Sample first;
+  first.n = 42;
+  std::string file = Bytes().I32(828).I32(3).Append(datatest::BodyAsVersion(first, 828)).str();
+  auto in = PlayerReader(file);
+  std::vector<Sample> list;
+  ReadCountedList(*in, list);
+  EXPECT_TRUE(in->EndedEarly());
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].n, 42);
+  EXPECT_EQ(list[1].n, 5);
+  EXPECT_EQ(list[2].n, 5);
+  // A count beyond any list a short file could mean is damage.
+  in = PlayerReader(Bytes().I32(828).I32(RecordReader::kMaxElementsPastEnd + 1).str());
+  EXPECT_FALSE(ReadCountedList(*in, list));
+  EXPECT_TRUE(in->Failed());
+  EXPECT_NE(in->Error().find("does not fit"), std::string::npos);
+}
+
+TEST(RecordFraming, TooManyBlocksAreReportedOnceForTheFile) {
+  // A 4 MB file whose block count says 0x7FFFFFFF: read to its end into
+  // block 0, with one report and one close request.
+  int closes = 0;
+  SetCloseRequestHandler([&] { ++closes; });
+  std::string file = Bytes().I32(828).I32(0x7fffffff).str() + std::string(4 << 20, '\x01');
+  auto in = PlayerReader(file);
+  Sample s;
+  EXPECT_FALSE(s.ReadRecord(*in));
+  EXPECT_TRUE(in->EndedEarly());
+  EXPECT_EQ(s.n, 0x01010101);
+  SetCloseRequestHandler({});
+  EXPECT_EQ(closes, 1);
+}
+
+TEST(RecordFraming, WholeTextsKeepTheBytesAfterANul) {
+  std::string file = Bytes().I32(828).I32(2).I32(7).I16(3).I16(4).I32(2).I32(6).Raw("ab\0cd\0", 6).I32(2).Raw(
+                         "\0\0", 2).str();
+  auto in = OpenRecordBytes(file, "x");
+  in->KeepWholeTexts(true);
+  Sample s;
+  ASSERT_TRUE(s.ReadRecord(*in));
+  EXPECT_EQ(s.a, std::string("ab\0cd", 5));
+  RecordWriter out = OpenRecordFileWrite();
+  out.KeepWholeTexts(true);
+  s.WriteRecord(out);
+  EXPECT_EQ(out.Bytes(), file);
 }
 }  // namespace

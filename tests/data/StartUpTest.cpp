@@ -42,14 +42,15 @@ TEST_F(StartUp, FirstStartCopiesTheDefaultProjectAndRuns) {
 
 TEST_F(StartUp, DamagedSystemFileEndsTheStartWithItsMessage) {
   fs::copy(dir_ / "default", dir_ / "data", fs::copy_options::recursive);
+  // A field block count below zero: damage, where a cut file would only end early.
   std::string whole = ReadFile(dir_ / "data/System.dat");
-  testsupport::WriteFile(dir_ / "data/System.dat", whole.substr(0, whole.size() / 2));
+  testsupport::WriteFile(dir_ / "data/System.dat", whole.replace(4, 4, "\xff\xff\xff\xff"));
   auto r = Start();
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_NE(r.out.find("data\\System.dat の読み込みに失敗…"), std::string::npos) << r.out;
-  // The report says where the file breaks off.
-  EXPECT_NE(Report().find("data\\System.dat: "), std::string::npos) << Report();
-  EXPECT_NE(Report().find(" at byte "), std::string::npos) << Report();
+  // The report says where the file is damaged.
+  EXPECT_NE(Report().find("data\\System.dat: negative field block count -1 at byte 4"), std::string::npos)
+      << Report();
 }
 
 TEST_F(StartUp, EmptyDataFolderFailsOnTheFirstDatabaseFile) {

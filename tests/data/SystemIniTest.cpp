@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/SystemIni.hpp"
-#include "support/TestSupport.hpp"
+#include "DataFixtures.hpp"
 
 namespace {
 
@@ -104,12 +104,13 @@ TEST(SystemIni, TenThousandLinesEndTheReadSuccessfully) {
   EXPECT_EQ(s.WindowMode, 0);
 }
 
-TEST(SystemIni, FileThatCannotBeOpenedFails) {
-  testsupport::TempDir dir;
+class SystemIniFile : public datatest::GameDirTest {};
+
+TEST_F(SystemIniFile, IsFoundInTheGameFolderWhateverItsCase) {
   GameSettings s;
-  EXPECT_FALSE(ReadSystemIni((dir / "missing.ini").string(), s, DefaultIniKeyDefs()));
-  testsupport::WriteFile(dir / "System.ini", "Bpp=16\nExit\n");
-  EXPECT_TRUE(ReadSystemIni((dir / "System.ini").string(), s, DefaultIniKeyDefs()));
+  EXPECT_FALSE(ReadSystemIni("System.ini", s, DefaultIniKeyDefs()));
+  Write("system.INI", "Bpp=16\nExit\n");
+  EXPECT_TRUE(ReadSystemIni("System.ini", s, DefaultIniKeyDefs()));
   EXPECT_EQ(s.Bpp, 16);
 }
 

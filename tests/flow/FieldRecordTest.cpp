@@ -64,18 +64,15 @@ TEST(FieldRecord, CountsAndDamage) {
       {"cut in a block", Bytes().I32(828).I32(2).I32(4).I16(1).str(), false, 0, 0, "", ""},
       {"cut in a text", Bytes().I32(828).I32(0).I32(1).I32(9).str(), false, 0, 0, "", ""},
   };
-  const int oldStrip = stripCR;
-  stripCR = 1;  // as the player reads
   for (const Case& c : cases) {
     Visited v;
-    EXPECT_EQ(datatest::ReadBytes(v, c.file), c.ok) << c.what;
+    EXPECT_EQ(datatest::ReadBytes(v, c.file, true), c.ok) << c.what;
     if (!c.ok) continue;
     EXPECT_EQ(v.n, c.n) << c.what;
     EXPECT_EQ(v.pair[1], c.pair1) << c.what;
     EXPECT_EQ(v.a, c.a) << c.what;
     EXPECT_EQ(v.b, c.b) << c.what;
   }
-  stripCR = oldStrip;
 }
 
 }  // namespace

@@ -91,11 +91,9 @@ bool ReadFile(const std::string& bytes, R& r, FlowReadContext ctx = {}) {
   RecordReader in(bytes, "test");
   std::int32_t v = 0;
   if (!in.ReadInt32(v)) return false;
-  fileVersion = v;
+  in.SetVersion(v);
   ctx.version = v;
-  bool ok = r.Read(in, ctx) && in.AtEnd();
-  fileVersion = kDataVersion;
-  return ok;
+  return r.Read(in, ctx) && in.AtEnd();
 }
 
 }  // namespace oldfiles

@@ -267,7 +267,11 @@ TEST(StageFile, DamagedFilesFailWithoutCrashing) {
     std::int32_t huge = 0x7fffffff;
     std::memcpy(bad.data() + at, &huge, 4);
     cStage r;
-    ReadStage(bad, r);  // must fail or read something sane, never crash or allocate gigabytes
+    // Fails or reads; either way every placed object came out of the file
+    // (each takes more than 8 bytes), never out of the damaged count.
+    ReadStage(bad, r);
+    EXPECT_LE(r.blocks.size() + r.charas.size() + r.items.size(), bad.size() / 8) << at;
+    EXPECT_LE(r.recordSwitches.size(), bad.size() / 4) << at;
   }
 }
 
@@ -291,23 +295,40 @@ TEST(StageFile, FindHero) {
 }
 
 TEST(StageFile, HitLevels) {
-  // level, sub-steps, dots per frame at most
-  const int steps[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  for (int level = 1; level <= 19; ++level) {
+  // The table of the 19 levels at gravity 0.36: sub-steps b, the speed limit
+  // per frame and per sub-step, gravity per sub-step (0.36 / b^2), the
+  // falling threshold (8b sub-steps) and the ticks in a tenth of a second.
+  struct Level {
+    int level, subSteps;
+    double limit, limitPerStep, gravityPerStep;
+    int fallThreshold, ticksPerTenth;
+  };
+  const Level table[] = {
+      {1, 1, 6.0, 6.0, 0.36, 8, 6},          {2, 2, 12.0, 6.0, 0.09, 16, 12},
+      {3, 3, 18.0, 6.0, 0.04, 24, 18},       {4, 4, 24.0, 6.0, 0.0225, 32, 24},
+      {5, 5, 30.0, 6.0, 0.0144, 40, 30},     {6, 6, 36.0, 6.0, 0.01, 48, 36},
+      {7, 7, 42.0, 6.0, 0.36 / 49, 56, 42},  {8, 8, 48.0, 6.0, 0.005625, 64, 48},
+      {9, 9, 54.0, 6.0, 0.36 / 81, 72, 54},  {10, 10, 60.0, 6.0, 0.0036, 80, 60},
+      {11, 1, 60.0, 60.0, 0.36, 8, 6},       {12, 2, 60.0, 30.0, 0.09, 16, 12},
+      {13, 3, 60.0, 20.0, 0.04, 24, 18},     {14, 4, 60.0, 15.0, 0.0225, 32, 24},
+      {15, 5, 60.0, 12.0, 0.0144, 40, 30},   {16, 6, 60.0, 10.0, 0.01, 48, 36},
+      {17, 7, 60.0, 60.0 / 7, 0.36 / 49, 56, 42}, {18, 8, 60.0, 7.5, 0.005625, 64, 48},
+      {19, 9, 60.0, 60.0 / 9, 0.36 / 81, 72, 54},
+  };
+  for (const Level& t : table) {
+    SCOPED_TRACE(t.level);
     cStage s;
     s.s.dGravity = 0.36;
-    ApplyHitLevel(s, level);
-    int b = steps[level];
-    double limit = level <= 10 ? 6.0 * b : 60.0;
-    EXPECT_EQ(s.s.nHitLevel, level);
-    EXPECT_EQ(s.s.nSubSteps, b) << level;
-    EXPECT_EQ(s.s.dSubSteps, b) << level;
-    EXPECT_EQ(s.nTicksPerTenth, 6 * b) << level;
-    EXPECT_EQ(s.s.dSubStepsSquared, b * b) << level;
-    EXPECT_DOUBLE_EQ(s.s.dSpeedLimit, limit) << level;
-    EXPECT_DOUBLE_EQ(s.s.dSpeedLimitPerStep, limit / b) << level;
-    EXPECT_DOUBLE_EQ(s.s.dGravityPerStep, 0.36 / (b * b)) << level;
-    EXPECT_EQ(s.s.nFallThreshold, 8 * b) << level;
+    ApplyHitLevel(s, t.level);
+    EXPECT_EQ(s.s.nHitLevel, t.level);
+    EXPECT_EQ(s.s.nSubSteps, t.subSteps);
+    EXPECT_EQ(s.s.dSubSteps, t.subSteps);
+    EXPECT_EQ(s.nTicksPerTenth, t.ticksPerTenth);
+    EXPECT_EQ(s.s.dSubStepsSquared, t.subSteps * t.subSteps);
+    EXPECT_EQ(s.s.dSpeedLimit, t.limit);
+    EXPECT_DOUBLE_EQ(s.s.dSpeedLimitPerStep, t.limitPerStep);
+    EXPECT_DOUBLE_EQ(s.s.dGravityPerStep, t.gravityPerStep);
+    EXPECT_EQ(s.s.nFallThreshold, t.fallThreshold);
   }
   cStage s;
   ApplyHitLevel(s, 10);

@@ -68,7 +68,7 @@ TEST(StageJson, HandWrittenStageBuildsAndDumpsTheSame) {
 TEST(StageJson, EveryFieldSurvivesTheRoundTrip) {
   cStage s;
   s.s.dGravity = 0.1;  // not exact in binary
-  s.s.nValue82[2] = -7;
+  s.s.nUnreadAfterCharaContact2[2] = -7;
   s.sText = std::string("\x81\x40\xff\x80", 4);  // not convertible both ways: kept as bytes
   cStageChara c;
   c.nMaxHp = 123456;

@@ -68,14 +68,12 @@ inline bool ReadStage(const std::string& bytes, cStage& s, const cCommonPalette*
   RecordReader in(bytes, "test.stg4_000");
   std::int32_t v = 0;
   if (!in.ReadInt32(v)) return false;
-  fileVersion = v;
+  in.SetVersion(v);
   StageReadContext ctx;
   ctx.flow = flow;
   ctx.flow.version = v;
   ctx.common = common;
-  bool ok = s.Read(in, ctx) && in.AtEnd();
-  fileVersion = kDataVersion;
-  return ok;
+  return s.Read(in, ctx) && in.AtEnd();
 }
 
 }  // namespace oldfiles

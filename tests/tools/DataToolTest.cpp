@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataFixtures.hpp"
+#include "data/DatabaseRecords.hpp"
+#include "stage/Stage.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -169,5 +171,58 @@ TEST_F(DataTool, OldWorldMapsUpgradeToTheTenFixedTerrains) {
   EXPECT_EQ(j["record"]["terrains"][4]["name"], "移動不可");
   EXPECT_EQ(j["record"]["terrains"][5]["blocked"], 0);
   EXPECT_EQ(j["record"]["terrains"][9]["picture"], 9);
+}
+
+TEST_F(DataTool, DumpShowsWhatIsStoredAndAsLoadedWhatThePlayerHolds) {
+  // A stage whose palette entry 0 is not empty and whose block names a stage
+  // palette entry that does not exist: the player resets the one and clears
+  // the other.
+  cStage s;
+  s.blockPalette[0].nPicture = 7;
+  s.blocks.resize(1);
+  s.blocks[0].ref = {kPaletteStage, 9};
+  RecordWriter out = OpenRecordFileWrite();
+  s.WriteRecord(out);
+  fs::path stage = dir_ / "Repair.stg4_000";
+  WriteFile(stage, out.Bytes());
+  ExpectRoundTrip(stage);
+  auto stored = nlohmann::json::parse(Tool({"dump", stage.string()}).out);
+  EXPECT_EQ(stored["stage"]["blockPalette"][0]["picture"], 7);
+  EXPECT_EQ(stored["stage"]["blocks"][0]["paletteKind"], static_cast<int>(kPaletteStage));
+  EXPECT_EQ(stored["stage"]["blocks"][0]["paletteIndex"], 9);
+
+  fs::path game = dir_ / "game";
+  testsupport::CopyDefaultGame(game);
+  auto r = Tool({"dump", "--as-loaded", "--game-dir", game.string(), stage.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  auto loaded = nlohmann::json::parse(r.out);
+  EXPECT_EQ(loaded["stage"]["blockPalette"][0]["picture"], 0);
+  EXPECT_EQ(loaded["stage"]["blocks"][0]["paletteKind"], static_cast<int>(kPaletteNone));
+  EXPECT_EQ(loaded["stage"]["blocks"][0]["paletteIndex"], 0);
+
+  // Entry 0 of the character effects, and a window off a 800x600 screen.
+  fs::path effects = dir_ / "CharaEffect.dat";
+  std::vector<CharaEffect> list(1);
+  list[0].nKind = 3;
+  RecordWriter listOut = OpenRecordFileWrite();
+  WriteCountedList(listOut, list);
+  WriteFile(effects, listOut.Bytes());
+  ExpectRoundTrip(effects);
+  EXPECT_EQ(nlohmann::json::parse(Tool({"dump", effects.string()}).out)["records"][0]["kind"], 3);
+  r = Tool({"dump", "--as-loaded", "--game-dir", game.string(), effects.string()});
+  EXPECT_EQ(nlohmann::json::parse(r.out)["records"][0]["kind"], 0) << r.out;
+  fs::path window = dir_ / "Window.dat";
+  WriteFile(window, Bytes().I32(828).I32(5).I32(900).I32(-20).I32(640).I32(480).I32(0).I32(0).str());
+  ExpectRoundTrip(window);
+  r = Tool({"dump", "--as-loaded", "--screen", "800x600", window.string()});
+  auto w = nlohmann::json::parse(r.out)["record"];
+  EXPECT_EQ(w["left"], 800) << r.out;
+  EXPECT_EQ(w["top"], 0);
+}
+
+TEST_F(DataTool, TextsWithBytesAfterANulComeBackWhole) {
+  fs::path file = dir_ / "Option.dat";
+  WriteFile(file, Bytes().I32(828).I32(4).I32(0).I32(1).I32(7).I32(0).I32(1).I32(6).Raw("ab\0cd\0", 6).str());
+  ExpectRoundTrip(file);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Kinds.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "core/Text.hpp"
@@ -38,11 +39,18 @@ const DataKind* DetectKind(const std::string& path) {
 }
 
 std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName) {
-  auto in = OpenRecordBytes(bytes, fileName);
-  if (in) return in;
-  if (newerFileFlag)
-    throw DataError(fileName + ": version " + std::to_string(fileVersion) + " is newer than " +
+  bool newer = false;
+  auto in = OpenRecordBytes(bytes, fileName, &newer);
+  if (in) {
+    in->KeepWholeTexts(true);
+    return in;
+  }
+  if (newer) {
+    std::int32_t version = 0;
+    std::memcpy(&version, bytes.data(), sizeof version);
+    throw DataError(fileName + ": version " + std::to_string(version) + " is newer than " +
                     std::to_string(kDataVersion));
+  }
   throw DataError(fileName + ": no version header (file of " + std::to_string(bytes.size()) + " bytes)");
 }
 
@@ -51,10 +59,16 @@ void ThrowIfFailed(const RecordReader& in, const std::string& fileName) {
     throw DataError(fileName + ": " + in.Error() + " at byte " + std::to_string(in.ErrorOffset()));
 }
 
-json FileHeaderJson(const std::string& kind) {
+RecordWriter OpenForBuild() {
+  RecordWriter out = OpenRecordFileWrite();
+  out.KeepWholeTexts(true);
+  return out;
+}
+
+json FileHeaderJson(const std::string& kind, int version) {
   json j;
   j["kind"] = kind;
-  j["version"] = fileVersion;
+  j["version"] = version;
   return j;
 }
 

@@ -9,11 +9,22 @@
 
 #include "JsonRecord.hpp"
 
+// How a dump shows a file. By default as it is stored (read into the current
+// layout: an older file shows the upgrades of its records), so that build
+// gives back the same bytes. asLoaded: as the player holds it once its load
+// rules have run (entry-0 resets, palette repairs, normalisation, the window
+// clamp), with the game folder as the current folder for the context.
+struct DumpMode {
+  bool asLoaded = false;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+};
+
 struct DataKind {
   std::string name;
   // The file names (lower case, without folders) that are of this kind.
   std::function<bool(const std::string& lowerName)> matches;
-  std::function<json(const std::string& bytes, const std::string& fileName)> dump;
+  std::function<json(const std::string& bytes, const std::string& fileName, const DumpMode& mode)> dump;
   std::function<std::string(const json& j)> build;
 };
 
@@ -25,9 +36,12 @@ const DataKind* DetectKind(const std::string& path);
 // Helpers for record files: the header, a reader failure as an error naming
 // the file, the place and the byte offset, and the bytes after the last
 // record (kept so that a round trip loses nothing).
+// The reader keeps texts whole (bytes after a NUL included) and the writer
+// writes them so, so that every stored byte comes back.
 std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName);
+RecordWriter OpenForBuild();
 void ThrowIfFailed(const RecordReader& in, const std::string& fileName);
-json FileHeaderJson(const std::string& kind);
+json FileHeaderJson(const std::string& kind, int version);
 void AddTrailing(const RecordReader& in, json& j);
 void AppendTrailing(const json& j, RecordWriter& out);
 
@@ -49,27 +63,32 @@ auto NestedListFromJson(std::vector<E> R::*list, const char* key) {
   };
 }
 
-// A list file (header, one counted list) of records of type R.
+// A list file (header, one counted list) of records of type R. afterRead:
+// the upgrade of a whole list of an older file; afterLoad: the player's load
+// rules (as-loaded dumps only).
 template <class R, class ToJson, class FromJson>
 DataKind ListFileKind(std::string name, std::string fileName, ToJson toJson, FromJson fromJson,
-                      std::function<void(std::vector<R>&, int version)> afterRead = {}) {
+                      std::function<void(std::vector<R>&, int version)> afterRead = {},
+                      std::function<void(std::vector<R>&)> afterLoad = {}) {
   DataKind k;
   k.name = name;
   k.matches = [fileName](const std::string& n) { return n == fileName; };
-  k.dump = [name, toJson, afterRead](const std::string& bytes, const std::string& file) {
+  k.dump = [name, toJson, afterRead, afterLoad](const std::string& bytes, const std::string& file,
+                                                const DumpMode& mode) {
     auto in = OpenForDump(bytes, file);
     std::vector<R> list;
     ReadCountedList(*in, list);
     ThrowIfFailed(*in, file);
-    if (afterRead) afterRead(list, fileVersion);
-    json j = FileHeaderJson(name);
+    if (afterRead) afterRead(list, in->Version());
+    if (afterLoad && mode.asLoaded) afterLoad(list);
+    json j = FileHeaderJson(name, in->Version());
     j["records"] = ListToJson(list, toJson);
     AddTrailing(*in, j);
     return j;
   };
   k.build = [fromJson](const json& j) {
     auto list = ListFromJson<R>(Member(j, "records", "file"), "records", fromJson);
-    RecordWriter out = OpenRecordFileWrite();
+    RecordWriter out = OpenForBuild();
     WriteCountedList(out, list);
     AppendTrailing(j, out);
     return out.Bytes();
@@ -77,19 +96,21 @@ DataKind ListFileKind(std::string name, std::string fileName, ToJson toJson, Fro
   return k;
 }
 
-// A single-record file (header, one record body) of type R.
+// A single-record file (header, one record body) of type R. afterLoad: the
+// player's load rules (as-loaded dumps only).
 template <class R, class ToJson, class FromJson>
 DataKind RecordFileKind(std::string name, std::function<bool(const std::string&)> matches, ToJson toJson,
-                        FromJson fromJson) {
+                        FromJson fromJson, std::function<void(R&, const DumpMode&)> afterLoad = {}) {
   DataKind k;
   k.name = name;
   k.matches = std::move(matches);
-  k.dump = [name, toJson](const std::string& bytes, const std::string& file) {
+  k.dump = [name, toJson, afterLoad](const std::string& bytes, const std::string& file, const DumpMode& mode) {
     auto in = OpenForDump(bytes, file);
     R r;
     r.ReadRecord(*in);
     ThrowIfFailed(*in, file);
-    json j = FileHeaderJson(name);
+    if (afterLoad && mode.asLoaded) afterLoad(r, mode);
+    json j = FileHeaderJson(name, in->Version());
     j["record"] = toJson(r);
     AddTrailing(*in, j);
     return j;
@@ -97,7 +118,7 @@ DataKind RecordFileKind(std::string name, std::function<bool(const std::string&)
   k.build = [fromJson](const json& j) {
     R r;
     fromJson(r, Member(j, "record", "file"), "record");
-    RecordWriter out = OpenRecordFileWrite();
+    RecordWriter out = OpenForBuild();
     r.WriteRecord(out);
     AppendTrailing(j, out);
     return out.Bytes();

@@ -1,27 +1,27 @@
 // tarvik-data: every data file of a game as JSON and back.
-//   tarvik-data dump FILE [--kind K] [-o OUT.json]
+//   tarvik-data dump FILE [--kind K] [-o OUT.json] [--as-loaded [--game-dir DIR] [--screen WxH]]
 //   tarvik-data build JSON OUT [--kind K]
 //   tarvik-data upgrade IN OUT [--kind K]
 //   tarvik-data kinds
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 
 #include "Kinds.hpp"
+#include "core/FileRead.hpp"
+#include "platform/Files.hpp"
 
 namespace {
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be opened");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw DataError(path + ": cannot be read");
+std::string ReadAll(const std::string& path, FileKind kind) {
+  std::string bytes;
+  if (!ReadWholeFile(path, kind, bytes)) throw DataError(path + ": cannot be read");
   return bytes;
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
-  if (!WriteFileReplacing(path, bytes)) throw DataError(path + ": cannot be written");
+  std::string error;
+  if (!platform::WriteFileAtomic(path, bytes, error)) throw DataError(error);
 }
 
 const DataKind& KindFor(const std::string& given, const std::string& path) {
@@ -31,20 +31,34 @@ const DataKind& KindFor(const std::string& given, const std::string& path) {
   throw DataError(path + ": the kind cannot be told from the name; give it with --kind");
 }
 
-json Dump(const std::string& path, const std::string& kind) {
-  return KindFor(kind, path).dump(ReadAll(path), path);
+// A data file is read with the cap of the largest kind of data file.
+std::string ReadDataFile(const std::string& path) { return ReadAll(path, FileKind::Stage); }
+
+json Dump(const std::string& path, const std::string& kind, const DumpMode& mode, const std::string& gameDir) {
+  const DataKind& k = KindFor(kind, path);
+  std::string bytes = ReadDataFile(path);
+  if (mode.asLoaded) {
+    // The load rules read their context (database, palette, System.dat) from the game folder.
+    std::string error;
+    if (!platform::ChangeDir(gameDir, error)) throw DataError(gameDir + ": " + error);
+  }
+  return k.dump(bytes, path, mode);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Converts the data files of a game to JSON and back."};
   app.require_subcommand(1);
-  std::string kind, in, out;
+  std::string kind, in, out, gameDir = ".", screen;
+  DumpMode mode;
 
   auto* dump = app.add_subcommand("dump", "print a data file as JSON");
   dump->add_option("FILE", in, "the data file")->required();
   dump->add_option("-o,--output", out, "write the JSON to this file instead of the standard output");
   dump->add_option("--kind", kind, "the kind of file, when its name does not tell");
+  dump->add_flag("--as-loaded", mode.asLoaded, "show the values the player holds after its load rules");
+  dump->add_option("--game-dir", gameDir, "the game folder the load rules take their context from (with --as-loaded)");
+  dump->add_option("--screen", screen, "the screen size WxH the window position is kept on (with --as-loaded)");
 
   auto* build = app.add_subcommand("build", "write a data file from its JSON");
   build->add_option("JSON", in, "the JSON made by dump")->required();
@@ -61,7 +75,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
   try {
     if (dump->parsed()) {
-      std::string text = Dump(in, kind).dump(2) + "\n";
+      if (!screen.empty() && std::sscanf(screen.c_str(), "%dx%d", &mode.screenWidth, &mode.screenHeight) != 2)
+        throw DataError("--screen: WxH is expected, not \"" + screen + "\"");
+      // A relative output path is taken from the starting folder, whatever folder the dump moves to.
+      if (!out.empty()) out = std::filesystem::absolute(out).string();
+      std::string text = Dump(in, kind, mode, gameDir).dump(2) + "\n";
       if (out.empty())
         std::cout << text;
       else
@@ -69,7 +87,7 @@ int main(int argc, char** argv) {
     } else if (build->parsed()) {
       json j;
       try {
-        j = json::parse(ReadAll(in));
+        j = json::parse(ReadAll(in, FileKind::DataJson));
       } catch (const json::parse_error& e) {
         throw DataError(in + ": " + e.what());
       }
@@ -85,7 +103,7 @@ int main(int argc, char** argv) {
       }
     } else if (upgrade->parsed()) {
       const DataKind& k = KindFor(kind, in);
-      WriteAll(out, k.build(k.dump(ReadAll(in), in)));
+      WriteAll(out, k.build(k.dump(ReadDataFile(in), in, DumpMode{})));
     } else {
       for (const auto& k : Kinds()) std::cout << k.name << "\n";
     }

@@ -38,9 +38,10 @@ const bool registered = [] {
                                        WithFramesFrom<SwordType>, UpgradeSwordList));
   RegisterKind(ListFileKind<EffectEntry>("Effect", "effect.dat", WithFrames<EffectEntry>, WithFramesFrom<EffectEntry>));
   RegisterKind(ListFileKind<CharaEffect>("CharaEffect", "charaeffect.dat", PlainToJson<CharaEffect>,
-                                         PlainFromJson<CharaEffect>));
-  RegisterKind(
-      ListFileKind<ScrEffect>("ScrEffect", "screffect.dat", PlainToJson<ScrEffect>, PlainFromJson<ScrEffect>));
+                                         PlainFromJson<CharaEffect>, {},
+                                         [](std::vector<CharaEffect>& l) { ResetFirstEntry(l); }));
+  RegisterKind(ListFileKind<ScrEffect>("ScrEffect", "screffect.dat", PlainToJson<ScrEffect>, PlainFromJson<ScrEffect>,
+                                       {}, [](std::vector<ScrEffect>& l) { ResetFirstEntry(l); }));
   RegisterKind(ListFileKind<PictureEntry>("Picture", "picture.dat", PlainToJson<PictureEntry>,
                                           PlainFromJson<PictureEntry>));
   RegisterKind(ListFileKind<SoundEntry>("Sound", "sound.dat", PlainToJson<SoundEntry>, PlainFromJson<SoundEntry>));

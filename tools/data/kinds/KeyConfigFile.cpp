@@ -21,7 +21,7 @@ void Store(std::string& b, std::size_t at, T v) {
   std::memcpy(b.data() + at, &v, sizeof v);
 }
 
-json Dump(const std::string& bytes, const std::string& file) {
+json Dump(const std::string& bytes, const std::string& file, const DumpMode&) {
   if (bytes.size() != kKeyConfigBytes)
     throw DataError(file + ": " + std::to_string(bytes.size()) + " bytes, a key configuration has " +
                     std::to_string(kKeyConfigBytes));

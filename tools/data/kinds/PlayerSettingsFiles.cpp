@@ -4,13 +4,16 @@
 
 namespace {
 template <class R>
-DataKind Plain(const char* name, const char* fileName) {
+DataKind Plain(const char* name, const char* fileName, std::function<void(R&, const DumpMode&)> afterLoad = {}) {
   std::string file = fileName;
   return RecordFileKind<R>(
-      name, [file](const std::string& n) { return n == file; }, PlainToJson<R>, PlainFromJson<R>);
+      name, [file](const std::string& n) { return n == file; }, PlainToJson<R>, PlainFromJson<R>, afterLoad);
 }
+
+// The window position as the player places it on a screen of the given size.
+void ClampWindow(WindowData& w, const DumpMode& mode) { w.Clamp(mode.screenWidth, mode.screenHeight); }
 
 const bool registered = RegisterKind(Plain<OptionData>("Option", "option.dat")) &&
                         RegisterKind(Plain<BootData>("Boot", "boot.dat")) &&
-                        RegisterKind(Plain<WindowData>("Window", "window.dat"));
+                        RegisterKind(Plain<WindowData>("Window", "window.dat", ClampWindow));
 }  // namespace

@@ -1,6 +1,9 @@
 // Story slots (StoryNN.dat) and the challenge progress (Challenge.dat).
 #include "../Kinds.hpp"
 #include "data/GameProgress.hpp"
+#include "data/PlayerFiles.hpp"
+#include "data/ProjectPaths.hpp"
+#include "data/SystemData.hpp"
 #include "flow/FlowReadContext.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/StageJson.hpp"
@@ -60,6 +63,15 @@ void ProgressFromJson(GameProgress& p, const json& j, const std::string& where) 
   if (j.contains("variables")) p.variables = ArrayFromJson<int>(j["variables"], at("variables"));
 }
 
+// The play normalised against the game folder's System.dat (its challenge
+// stage count), as the player does after every read before a world map loads.
+void NormaliseAsLoaded(GameProgress& p, const DumpMode&) {
+  SystemData sys;
+  LoadRecordFile(sys, paths::kSystem, FileKind::Database);
+  SetProgressLimits(std::nullopt, sys.nChallengeStages);
+  NormaliseProgress(p);
+}
+
 bool IsProgressFile(const std::string& n) {
   return n == "challenge.dat" || (n.size() == 11 && n.rfind("story", 0) == 0 && n.substr(7) == ".dat");
 }
@@ -69,6 +81,7 @@ const bool registered = [] {
   // dump keeps everything the file holds).
   UseStageCharaForKeptHeroes();
   FlowReading().keepTestPlayOnly = true;
-  return RegisterKind(RecordFileKind<GameProgress>("GameProgress", IsProgressFile, ProgressToJson, ProgressFromJson));
+  return RegisterKind(
+      RecordFileKind<GameProgress>("GameProgress", IsProgressFile, ProgressToJson, ProgressFromJson, NormaliseAsLoaded));
 }();
 }  // namespace

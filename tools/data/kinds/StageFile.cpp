@@ -2,16 +2,31 @@
 // The JSON form is the stage library's own (stage/StageJson.hpp), so that
 // the player's tests and the tool write stages the same way.
 #include "../Kinds.hpp"
+#include "data/Database.hpp"
 #include "stage/StageJson.hpp"
 
 namespace {
 
-// A dump keeps everything the file holds: test-play-only flows stay, and
-// indices are not checked against a project.
-FlowReadContext DumpContext() {
-  FlowReadContext ctx;
-  ctx.version = fileVersion;
-  ctx.keepTestPlayOnly = true;
+// A dump keeps everything the file holds: no load rules, test-play-only
+// flows stay, and indices are not checked against a project. As loaded, the
+// records are read as a play reads them, against the game folder's database
+// when it loads.
+FlowReadContext ReadContext(int version, const DumpMode& mode) {
+  if (!mode.asLoaded) {
+    FlowReadContext ctx;
+    ctx.version = version;
+    ctx.keepTestPlayOnly = true;
+    ctx.loadRules = false;
+    return ctx;
+  }
+  static const bool useProject = [] {
+    static ProjectDatabase db;
+    if (LoadDatabase(db)) UseProjectLists(db);
+    return true;
+  }();
+  (void)useProject;
+  FlowReadContext ctx = CurrentFlowReadContext(version);
+  ctx.keepTestPlayOnly = false;
   return ctx;
 }
 
@@ -24,14 +39,17 @@ void FromJson(Fn&& fn) {
   }
 }
 
-json DumpStage(const std::string& bytes, const std::string& file) {
+json DumpStage(const std::string& bytes, const std::string& file, const DumpMode& mode) {
   auto in = OpenForDump(bytes, file);
   cStage stage;
   StageReadContext ctx;
-  ctx.flow = DumpContext();
+  ctx.flow = ReadContext(in->Version(), mode);
+  cCommonPalette common;
+  if (mode.asLoaded && LoadCommonPalette(common, kCommonPalettePath, ReadContext(kDataVersion, mode)))
+    ctx.common = &common;
   stage.Read(*in, ctx);
   ThrowIfFailed(*in, file);
-  json j = FileHeaderJson("Stage");
+  json j = FileHeaderJson("Stage", in->Version());
   j["stage"] = StageToJson(stage);
   AddTrailing(*in, j);
   return j;
@@ -40,18 +58,18 @@ json DumpStage(const std::string& bytes, const std::string& file) {
 std::string BuildStage(const json& j) {
   cStage stage;
   FromJson([&] { StageFromJson(Member(j, "stage", "file"), stage); });
-  RecordWriter out = OpenRecordFileWrite();
+  RecordWriter out = OpenForBuild();
   stage.WriteRecord(out);
   AppendTrailing(j, out);
   return out.Bytes();
 }
 
-json DumpPalette(const std::string& bytes, const std::string& file) {
+json DumpPalette(const std::string& bytes, const std::string& file, const DumpMode& mode) {
   auto in = OpenForDump(bytes, file);
   cCommonPalette palette;
-  palette.Read(*in, DumpContext());
+  palette.Read(*in, ReadContext(in->Version(), mode));
   ThrowIfFailed(*in, file);
-  json j = FileHeaderJson("CommonPalette");
+  json j = FileHeaderJson("CommonPalette", in->Version());
   j["palette"] = CommonPaletteToJson(palette);
   AddTrailing(*in, j);
   return j;
@@ -60,7 +78,7 @@ json DumpPalette(const std::string& bytes, const std::string& file) {
 std::string BuildPalette(const json& j) {
   cCommonPalette palette;
   FromJson([&] { CommonPaletteFromJson(Member(j, "palette", "file"), palette); });
-  RecordWriter out = OpenRecordFileWrite();
+  RecordWriter out = OpenForBuild();
   palette.WriteRecord(out);
   AppendTrailing(j, out);
   return out.Bytes();
