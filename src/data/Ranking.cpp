@@ -60,7 +60,7 @@ std::optional<std::string> RankingPath(int playKind, const std::string& stageKey
 bool LoadRanking(RankingData& ranking, int playKind, const std::string& stageKey, const StartPoint& start) {
   std::optional<std::string> path = RankingPath(playKind, stageKey, start);
   RankingData read;
-  bool loaded = path && LoadRecordFile(read, *path);
+  bool loaded = path && LoadRecordFile(read, *path) == LoadResult::Loaded;
   ranking = loaded ? std::move(read) : RankingData();
   FillRanking(ranking);
   return loaded;

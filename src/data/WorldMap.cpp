@@ -79,7 +79,7 @@ void UseFixedTerrains(std::vector<MapTerrain>& terrains) {
 }  // namespace
 
 bool WorldMapData::ReadRecord(RecordReader& in) {
-  const int v = fileVersion;
+  const int v = in.Version();
   if (!cRecord::ReadRecord(in) || !ReadCountedList(in, terrains) || !ReadCountedArray(in, tiles) ||
       !ReadCountedList(in, points) || !ReadCountedList(in, points2))
     return false;
