@@ -34,16 +34,12 @@ TEST(KeyboardRun, KeysDrivePadZero) {
   testsupport::CopyDefaultGame(game);
   testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
   // Hold cursor left with Z, then tap X, then leave with Escape.
-  std::string script =
-      "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 --record-input '" +
-      (dir / "rec.txt").string() + "' --dump-state '" + (dir / "state.json").string() +
-      "' & pid=$!\n"
-      "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
-      "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
+  std::string script = testsupport::WindowedRunScript(
+      game,
+      "--frames 3600 --record-input '" + (dir / "rec.txt").string() + "' --dump-state '" +
+          (dir / "state.json").string() + "'",
       "xdotool keydown Left z; sleep 0.5; xdotool keyup Left z; sleep 0.2\n"
-      "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n"
-      "xdotool key Escape\n"
-      "wait $pid\n";
+      "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n");
   auto run = testsupport::RunInXvfb(script);
   if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
   const auto& r = *run;
@@ -71,16 +67,13 @@ TEST(KeyboardRun, ConfiguredButtonsOnPunctuationModifierPadAndLockKeys) {
                          keytest::KeyFile({{8, 0x25}, {8, 0x27}, {8, 0x26}, {8, 0x28}, {8, 0xBC}, {8, 0xBF},
                                            {8, 0xBA}, {8, 0xDB}, {8, 0xA0}, {8, 0x6B}, {8, 0x14}, {8, 0x20}},
                                           12, 1, 1));
-  std::string script =
-      "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 --record-input '" +
-      (dir / "rec.txt").string() + "' & pid=$!\n"
-      "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
-      "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
+  std::string script = testsupport::WindowedRunScript(
+      game, "--frames 3600 --record-input '" + (dir / "rec.txt").string() + "'",
+      // The first frames may come late on a busy machine.
+      "sleep 1\n"
       "for k in comma slash semicolon bracketleft Shift_L KP_Add Caps_Lock space; do\n"
       "  xdotool keydown $k; sleep 0.2; xdotool keyup $k; sleep 0.1\n"
-      "done\n"
-      "xdotool key Escape\n"
-      "wait $pid\n";
+      "done\n");
   auto run = testsupport::RunInXvfb(script);
   if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
   ASSERT_EQ(run->exitCode, 0) << run->out;

@@ -29,7 +29,8 @@ std::filesystem::path MakeGame(const TempDir& dir, const std::string& ini, int r
 }
 
 // Paints the window picture (an 8-bit picture of the shared palette, behind
-// every menu box) in stripes of the animated entries 208-239, 8 dots wide.
+// every menu box) in stripes of the animated entries 208-235, 8 dots wide:
+// seven groups of four (the eighth group holds the white of the text).
 void PaintWindowWithAnimatedEntries(const std::filesystem::path& game) {
   auto file = game / "bmp" / "Window.bmp";
   std::string bmp = ReadFile(file);
@@ -44,7 +45,7 @@ void PaintWindowWithAnimatedEntries(const std::filesystem::path& game) {
   std::uint32_t stride = (width + 3) / 4 * 4;
   ASSERT_GE(bmp.size(), offset + stride * height);
   for (std::uint32_t y = 0; y < height; ++y)
-    for (std::uint32_t x = 0; x < width; ++x) bmp[offset + y * stride + x] = static_cast<char>(208 + (x / 8) % 32);
+    for (std::uint32_t x = 0; x < width; ++x) bmp[offset + y * stride + x] = static_cast<char>(208 + (x / 8) % 28);
   WriteFile(file, bmp);
 }
 
@@ -98,7 +99,7 @@ TEST(ColourAnimationRun, PaletteRotationTurnsTheAnimatedColoursEverySixthFrame) 
       EXPECT_EQ(colour, from);
       EXPECT_NE(change.at(to), from);  // not a swap of two
     }
-    EXPECT_EQ(moved, 32);  // every animated colour is on screen and moves
+    EXPECT_EQ(moved, 28);  // every painted colour moves
   }
 }
 

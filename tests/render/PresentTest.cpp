@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DisplayFixture.hpp"
+#include "core/Log.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/Png.hpp"
 
@@ -80,6 +81,23 @@ TEST_F(Present, MessageBoxOverAFullScreenDisplay) {
   EXPECT_TRUE(dialogModeDuringBox);
   EXPECT_FALSE(Display().bDialogMode);
   EXPECT_FALSE(lpDTCon()->bSceneOpen);
+}
+
+TEST_F(Present, ErrorBoxesGoThroughTheDialogModeInFullScreen) {
+  Start(true, 32, false);
+  std::vector<bool> dialogMode;
+  platform::SetMessageBoxHandler([&](const std::string&, const std::string&, platform::BoxButtons,
+                                     platform::BoxAnswer answer) {
+    dialogMode.push_back(Display().bDialogMode);
+    return answer;
+  });
+  DDRouteErrorBoxes(true);
+  ErrorBox("over the game");
+  DDRouteErrorBoxes(false);
+  ErrorBox("plain");
+  platform::SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(dialogMode, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(Display().bDialogMode);
 }
 
 class Screenshot : public ::testing::Test {

@@ -34,12 +34,7 @@ TEST(WindowPlacement, EdgesOffTheScreenComeBackOntoIt) {
   testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
   std::filesystem::create_directories(game / "user_data");
   testsupport::WriteFile(game / "user_data" / "Window.dat", WindowFile(100000, -300));
-  std::string script =
-      "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 & pid=$!\n"
-      "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
-      "xdotool windowfocus --sync \"$w\"; sleep 0.3\n"
-      "xdotool key Escape\n"
-      "wait $pid\n";
+  std::string script = testsupport::WindowedRunScript(game, "--frames 3600", "");
   auto run = testsupport::RunInXvfb(script, "1024x768x24");
   if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
   const auto& r = *run;
@@ -71,11 +66,7 @@ TEST(WindowPlacement, OnlyTheResizableModeHasASizingFrame) {
     testsupport::WriteFile(game / "System.ini", c.ini);
     // The size hints the window manager is given.
     std::string script =
-        "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 3600 & pid=$!\n"
-        "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
-        "sleep 0.3; xprop -id \"$w\" WM_NORMAL_HINTS\n"
-        "xdotool windowfocus --sync \"$w\"; xdotool key Escape\n"
-        "wait $pid\n";
+        testsupport::WindowedRunScript(game, "--frames 3600", "xprop -id \"$w\" WM_NORMAL_HINTS\n");
     auto run = testsupport::RunInXvfb(script, "1024x768x24");
     if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
     ASSERT_EQ(run->exitCode, 0) << run->out;

@@ -50,6 +50,16 @@ std::vector<std::string> ReadLines(const std::filesystem::path& p) {
   return lines;
 }
 
+std::string WindowedRunScript(const std::filesystem::path& game, const std::string& options,
+                              const std::string& actions) {
+  return "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' " + options + " & pid=$!\n"
+         "w=$(timeout 60 xdotool search --sync --onlyvisible --class Tarvik | head -1)\n"
+         "xdotool windowfocus --sync \"$w\"; sleep 0.3\n" +
+         actions +
+         "xdotool key Escape\n"
+         "wait $pid\n";
+}
+
 void CopyDefaultGame(const std::filesystem::path& to) {
   namespace fs = std::filesystem;
   fs::create_directories(to);

@@ -64,6 +64,11 @@ RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 6
 // reported in sanitizer builds. Nothing when xvfb-run or xdotool is missing.
 std::optional<RunResult> RunInXvfb(const std::string& script, const std::string& screen = "1280x1024x24",
                                    int timeoutSeconds = 120);
+// A script for RunInXvfb: starts the program on `game` with `options` (bash
+// words, already quoted), waits until its window has the keyboard ($w), runs
+// `actions`, closes the game with Escape and waits for its end.
+std::string WindowedRunScript(const std::filesystem::path& game, const std::string& options,
+                              const std::string& actions);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Copies the built default game (its pictures and data) into `to`, leaving
