@@ -8,7 +8,6 @@
 #include "data/Database.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/SystemData.hpp"
-#include "platform/MessageQueue.hpp"
 
 namespace {
 template <class Body>
@@ -61,10 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Single<OptionData>(bytes);
   Single<BootData>(bytes);
   Single<WindowData>(bytes);
-  // Blocks beyond a record's registration post WM_CLOSE; nobody serves the
-  // queue here, so it is emptied after every input.
-  platform::Message msg;
-  while (platform::MainWindowTarget::Get().Peek(msg)) {
-  }
   return 0;
 }

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/MessageQueue.hpp"
 #include "stage/CommonPalette.hpp"
 #include "stage/Stage.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // No window here: the close requests of bad indices are dropped instead of
-  // piling up in its queue.
-  static const bool closed = (platform::MainWindowTarget::Get().Close(), true);
-  (void)closed;
   if (size < 1) return 0;
   const std::uint8_t mode = data[0];
   RecordReader in(std::string(reinterpret_cast<const char*>(data + 1), size - 1), "fuzz");
