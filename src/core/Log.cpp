@@ -1,5 +1,6 @@
 #include "core/Log.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -46,10 +47,15 @@ int WriteChannel(const std::string& text) {
   return r;
 }
 
+std::atomic<ErrorBoxRoute> gBoxRoute{nullptr};
+
 int ShowBox(const std::string& text) {
   // Every box is also in the report, so a headless run leaves a trace of it.
   WriteReport("[エラー] " + text);
-  platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
+  if (ErrorBoxRoute route = gBoxRoute.load())
+    route("エラー", text);
+  else
+    platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
   return 1;
 }
 
@@ -133,6 +139,8 @@ int LogECClose(const char* fmt, ...) {
   RequestClose();
   return r;
 }
+
+void SetErrorBoxRoute(ErrorBoxRoute route) { gBoxRoute.store(route); }
 
 int ErrorBox(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);

@@ -30,6 +30,11 @@ void RequestClose();
 // An error-channel line, then a close request.
 int LogECClose(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 int ErrorBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// Where error boxes go once the display is set up (its own box, which in full
+// screen switches the display so the box can be seen); an empty route shows
+// the system box.
+using ErrorBoxRoute = void (*)(const std::string& caption, const std::string& text);
+void SetErrorBoxRoute(ErrorBoxRoute route);
 // An error box shown only when the error channel is on.
 int DebugBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 // "メモリが不足しています！", then a close request.

@@ -1,6 +1,12 @@
 #include "platform/AudioDevice.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include <cstring>
 #include <exception>
@@ -8,6 +14,53 @@
 #include "platform/Host.hpp"
 
 namespace platform {
+namespace {
+// The ALSA library prints its errors straight to the terminal: eight lines
+// on a machine without a sound card, before the player's own notice. They are
+// collected here instead and handed to the caller with the reason the device
+// did not open.
+std::mutex gAlsaMutex;
+std::string gAlsaMessages;
+constexpr std::size_t kAlsaMessagesMax = 4096;
+
+void CollectAlsaError(const char* file, int line, const char* function, int err, const char* format, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::lock_guard lock(gAlsaMutex);
+  if (gAlsaMessages.size() >= kAlsaMessagesMax) return;
+  gAlsaMessages += gAlsaMessages.empty() ? "ALSA: " : "; ";
+  gAlsaMessages += text;
+}
+
+std::string TakeAlsaMessages() {
+  std::lock_guard lock(gAlsaMutex);
+  return std::exchange(gAlsaMessages, {});
+}
+
+// SDL loads the ALSA library itself; loading it first (and keeping it) lets
+// the error handler be set on the same library before SDL uses it.
+void RouteAlsaErrors() {
+  static const bool routed = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return false;
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
+    return setHandler && setHandler(&CollectAlsaError) == 0;
+  }();
+  (void)routed;
+}
+
+// SDL's reason, with what the ALSA library said meanwhile.
+std::string OpenFailure() {
+  std::string reason = SDL_GetError();
+  std::string alsa = TakeAlsaMessages();
+  if (!alsa.empty()) reason += " (" + alsa + ")";
+  return reason;
+}
+}  // namespace
 
 struct AudioDevice::Impl {
   SDL_AudioDeviceID id = 0;
@@ -43,8 +96,9 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate, Fill fill, Failed
     error = "no sound device in a headless run";
     return nullptr;
   }
+  RouteAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = SDL_GetError();
+    error = OpenFailure();
     return nullptr;
   }
   std::unique_ptr<AudioDevice> dev(new AudioDevice);
@@ -62,10 +116,11 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(int sampleRate, Fill fill, Failed
   // SDL converts to whatever the card wants, so the mixer always sees this format.
   dev->impl_->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (dev->impl_->id == 0) {
-    error = SDL_GetError();
+    error = OpenFailure();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
+  TakeAlsaMessages();
   SDL_PauseAudioDevice(dev->impl_->id, 0);
   return dev;
 }

@@ -266,8 +266,7 @@ bool AppInit(const CommandLine& cmd) {
   CreateWorkingFolders();
 
   // Frame timer.
-  frames.frameWait.Reset();
-  frames.schedule.Reset();
+  frames.pacer.Reset();
 
   if (!LoadDatabase(Database())) {
     LogError("データベースの読み込みに失敗…");
@@ -283,6 +282,7 @@ bool AppInit(const CommandLine& cmd) {
     return false;
   }
   SetProgressLimits(std::nullopt, sys.nChallengeStages);
+  BuildMusicTables(Database(), sys, GameMusic());
 
   // System.ini, with the key list of the project.
   std::vector<IniKeyDef> keys = sys.IniKeys();
@@ -327,12 +327,11 @@ bool AppInit(const CommandLine& cmd) {
   run.bpp = mode.bpp;
   if (mode.noVideoStretch) settings.DD_VideoStretch = 0;
 
-  frames.frameWait.Reset();
-  frames.schedule.Reset();
+  frames.pacer.Reset();
 
   if (gWindow) {
     gWindow->SetTitle(SjisToUtf8(sys.title));
-    gWindow->SetResizable(mode.windowed);
+    gWindow->SetResizable(mode.sizingFrame);
     gWindow->SetVSync(mode.vsync != 0);
     gWindow->SetFullscreen(!mode.windowed);
   }
@@ -359,6 +358,7 @@ bool AppInit(const CommandLine& cmd) {
     bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
     gWindow->Show(!mode.windowed || maximized);
   }
+  DDRouteErrorBoxes(true);
   ReportDisplayInfo(false);
   LogEC("DDInit成功");
 
@@ -374,9 +374,15 @@ bool AppInit(const CommandLine& cmd) {
     LogReportEC("DDSetTransmit失敗");
     return false;
   }
+  // The colour animation the project turns on: the Direct3D pulse and its
+  // step, the palette rotation at 8 bits.
+  ColourAnimation() = {sys.Option(kOptPulseColoursD3D) != 0, sys.Option(kOptPulseStep),
+                       sys.Option(kOptPaletteRotation8) != 0};
+  ResetColourAnimation();
   LogEC("1");
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+  frames.pacing = {run.direct3D, run.windowed, run.timerPacing, refresh};
 
   // Fonts: the project's face and menu font options.
   AppFontOptions fonts;
@@ -432,6 +438,7 @@ void AppTerm() {
   Audio().Close();
   Scenes().DeleteAll();
   ReleaseAppFonts();
+  DDRouteErrorBoxes(false);
   DDEnd();
   platform::QuitJoysticks();
   gWindow.reset();
@@ -481,6 +488,7 @@ int TarvikMain(const CommandLine& cmd) {
   Run().noWait = cmd.noWait;
   Frames().frameLimit = cmd.frames;
   Frames().screenshots = cmd.screenshots;
+  Frames().stateDumps = cmd.frameDumps;
   Frames().timedMessages = cmd.sendAt;
 
   if (!cmd.headless) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +59,19 @@ void CopyDefaultGame(const std::filesystem::path& to) {
   }
   // As after a first start: the project copied to data/, so no question is asked.
   fs::copy(to / "default", to / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void EditDataFile(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& edit) {
+  const std::string tool = EnvPath("TARVIK_DATA_BIN");
+  const std::filesystem::path json = file.string() + ".json";
+  RunResult r = RunProgram(tool, {"dump", file.string(), "-o", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json j = nlohmann::json::parse(ReadFile(json));
+  edit(j);
+  WriteFile(json, j.dump(2));
+  r = RunProgram(tool, {"build", json.string(), file.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::filesystem::remove(json);
 }
 
 std::string EnvPath(const char* name) {

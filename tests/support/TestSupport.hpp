@@ -3,6 +3,7 @@
 // the real program.
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -69,6 +70,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // out its System.ini, which each test writes itself, and copies its default/
 // to data/ as a first start does.
 void CopyDefaultGame(const std::filesystem::path& to);
+// Rewrites a data file of a game through its JSON: tarvik-data dumps it,
+// `edit` changes the JSON, tarvik-data builds the file again. Failures are
+// test failures.
+void EditDataFile(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& edit);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
 // TARVIK_DEFAULT_GAME, the default game folder as the build made it (an
 // environment variable of the same name wins).
