@@ -517,7 +517,7 @@ int TarvikMain(const CommandLine& cmd) {
     SetExitReason("init-failed");
   }
   ReportMissedScreenshots(Frames());
-  if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState))
+  if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState, Frames().frameCounter, ExitReason()))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
   if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))
     std::fprintf(stderr, "tarvik: cannot write the input recording '%s'\n", cmd.recordInput.c_str());

@@ -38,7 +38,7 @@ void TakeScreenshots(const FrameLoop& loop) {
 // Writes the state dumps asked for at the end of this frame.
 void DumpState(const FrameLoop& loop) {
   for (const FrameFileRequest& dump : loop.stateDumps) {
-    if (dump.frame != loop.frameCounter || WriteStateDump(dump.path)) continue;
+    if (dump.frame != loop.frameCounter || WriteStateDump(dump.path, loop.frameCounter, ExitReason())) continue;
     LogReport("state dump %s: cannot write", dump.path.c_str());
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", dump.path.c_str());
   }

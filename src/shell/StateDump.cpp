@@ -7,18 +7,17 @@
 
 #include "data/GameProgress.hpp"
 #include "input/FrameInput.hpp"
-#include "shell/FrameLoop.hpp"
 #include "core/Text.hpp"
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
 
-bool WriteStateDump(const std::string& path) {
+bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::string& exitReason) {
   const SceneManager& sm = Scenes();
   nlohmann::json j;
-  j["frames"] = Frames().frameCounter;
-  j["exitReason"] = ExitReason();
+  j["frames"] = frames;
+  j["exitReason"] = exitReason;
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
