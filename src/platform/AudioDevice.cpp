@@ -5,11 +5,10 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
-#include <utility>
-
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include "platform/Host.hpp"
 

@@ -116,23 +116,11 @@ TEST(AudioRun, SystemSoundsTakeTheNamesOfTheProjectSettings) {
   auto game = MakeGame(dir);
   ASSERT_FALSE(game.empty());
   fs::rename(game / "wave/Decide.wav", game / "wave/Pick.wav");
-  const std::string tool = testsupport::EnvPath("TARVIK_DATA_BIN");
-  int edited = 0;
-  for (const char* folder : {"default", "data"}) {
-    fs::path sys = game / folder / "System.dat";
-    if (!fs::exists(sys)) continue;
-    fs::path json = dir.path() / "System.json";
-    ASSERT_EQ(RunProgram(tool, {"dump", sys.string(), "-o", json.string()}).exitCode, 0);
-    auto j = nlohmann::json::parse(testsupport::ReadFile(json));
+  testsupport::EditDataFile(game / "default/System.dat", [](nlohmann::json& j) {
     auto& names = j["record"]["systemSounds"];
     ASSERT_EQ(names[1], "wave\\Decide.wav");
     names[1] = "wave\\Pick.wav";
-    testsupport::WriteFile(json, j.dump());
-    auto built = RunProgram(tool, {"build", json.string(), sys.string()});
-    ASSERT_EQ(built.exitCode, 0) << built.out;
-    ++edited;
-  }
-  ASSERT_GT(edited, 0);
+  });
   auto wav = dir.path() / "pick.wav";
   auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--audio-out",
                       wav.string(), "--send-at", "10:1029:1"});
