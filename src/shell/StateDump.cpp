@@ -11,6 +11,8 @@
 #include "core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
+#include "stage/play/Play.hpp"
+#include "stage/play/PlayDump.hpp"
 
 bool WriteStateDump(const std::string& path) {
   const SceneManager& sm = Scenes();
@@ -28,6 +30,7 @@ bool WriteStateDump(const std::string& path) {
                 {"characters", stage.charas.size()},
                 {"hero", FindHero(stage)},
                 {"keptCharacters", KeptStage().charas.size()}};
+  if (const cPlay* play = CurrentPlay()) j["play"] = PlayToJson(*play);
   const GameProgress& p = Progress();
   j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
                    {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},
