@@ -33,10 +33,11 @@ DDSURFACEDATA* Back() { return &Display().BackBuffer; }
 
 void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
-// The world-map switch of the current stage in a story play (it is cleared).
-bool StoryStageCleared(const GameProgress& p) {
-  return p.nStageNumber >= 0 && p.nStageNumber < static_cast<int>(p.switches.size()) &&
-         p.switches[static_cast<std::size_t>(p.nStageNumber)] != 0;
+// The world-map switch of the current stage in a story play (set: cleared),
+// or null when the stage number names none.
+int* StorySwitch(GameProgress& p) {
+  if (p.nStageNumber < 0 || p.nStageNumber >= static_cast<int>(p.switches.size())) return nullptr;
+  return &p.switches[static_cast<std::size_t>(p.nStageNumber)];
 }
 }  // namespace
 
@@ -128,15 +129,26 @@ bool cStageScene::OpenPauseOnSpace() {
   savedState_ = state;
   savedSubState_ = subState;
   const SystemData& sys = System();
-  const GameProgress& p = Progress();
+  GameProgress& p = Progress();
   std::vector<std::string> labels;
   for (int i = 0; i < 4; ++i) labels.push_back(sys.Label(kPauseLabels + i));
   bool challengeCleared = p.nStageNumber >= 1 && p.nStageNumber <= static_cast<int>(p.challengeRecords.size()) &&
                           p.challengeRecords[static_cast<std::size_t>(p.nStageNumber - 1)].bCleared != 0;
-  std::array<bool, 4> on = PauseMenuEntries(sys, Scenes().playKind, StoryStageCleared(p), challengeCleared);
+  std::array<bool, 4> on = PauseMenuEntries(sys, Scenes().playKind, StorySwitch(p) && *StorySwitch(p) != 0, challengeCleared);
   menu_.Open(std::move(labels), std::vector<bool>(on.begin(), on.end()), 1);
   state = kStagePause;
+  DrawFrame(false);
+  menu_.Draw(Back());
   return true;
+}
+
+int cStageScene::MenuFrame() {
+  FramePad();
+  ApplyMenuFilters();
+  const int choice = menu_.Step(Pads()[0]);
+  DrawFrame(false);
+  menu_.Draw(Back());
+  return choice;
 }
 
 void cStageScene::EndScene(int next) {
@@ -173,11 +185,7 @@ int cStageScene::StartState() {
 }
 
 int cStageScene::PlayState() {
-  if (OpenPauseOnSpace()) {
-    DrawFrame(false);
-    menu_.Draw(Back());
-    return 1;
-  }
+  if (OpenPauseOnSpace()) return 1;
   PlayOutcome outcome = play_->Tick(FramePad());
   DrawFrame(true);
   if (outcome == PlayOutcome::kStageClear) {
@@ -212,12 +220,7 @@ void cStageScene::AfterHeroDeath() {
 }
 
 int cStageScene::PauseState() {
-  FramePad();
-  ApplyMenuFilters();
-  const int choice = menu_.Step(Pads()[0]);
-  DrawFrame(false);
-  menu_.Draw(Back());
-  switch (choice) {
+  switch (MenuFrame()) {
     case 0:
       EndScene(kSceneTitle);
       break;
@@ -240,11 +243,7 @@ int cStageScene::PauseState() {
 }
 
 int cStageScene::ClearState() {
-  if (OpenPauseOnSpace()) {
-    DrawFrame(false);
-    menu_.Draw(Back());
-    return 1;
-  }
+  if (OpenPauseOnSpace()) return 1;
   FramePad();
   const StageSettings& s = play_->Settings();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
@@ -263,8 +262,7 @@ int cStageScene::ClearState() {
   GameProgress& p = Progress();
   switch (Scenes().playKind) {
     case kPlayStory:
-      if (p.nStageNumber >= 0 && p.nStageNumber < static_cast<int>(p.switches.size()))
-        p.switches[static_cast<std::size_t>(p.nStageNumber)] = 1;
+      if (int* cleared = StorySwitch(p)) *cleared = 1;
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
@@ -278,11 +276,7 @@ int cStageScene::ClearState() {
 }
 
 int cStageScene::ContinueState() {
-  FramePad();
-  ApplyMenuFilters();
-  const int choice = menu_.Step(Pads()[0]);
-  DrawFrame(false);
-  menu_.Draw(Back());
+  const int choice = MenuFrame();
   if (choice == 0) {
     SetStage(true, false);
     state = kStageStart;
@@ -293,11 +287,7 @@ int cStageScene::ContinueState() {
 }
 
 int cStageScene::GameOverState() {
-  if (OpenPauseOnSpace()) {
-    DrawFrame(false);
-    menu_.Draw(Back());
-    return 1;
-  }
+  if (OpenPauseOnSpace()) return 1;
   FramePad();
   DrawFrame(true);
   if (play_->Settings().bGameOverBanner) DrawBanner(Back(), Banner::GameOver);

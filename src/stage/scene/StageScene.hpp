@@ -81,8 +81,12 @@ class cStageScene : public cScene {
   int GameOverState();
   int FadeOutState();
 
-  // The space key newly down opens the pause menu over the current state.
+  // The space key newly down opens the pause menu over the current state (and
+  // draws this frame with it).
   bool OpenPauseOnSpace();
+  // One frame of the open menu: its input, the frame and the menu drawn; the
+  // entry chosen or -1.
+  int MenuFrame();
   // Pad 0 for this frame: buttons held into the stage or out of a menu stay
   // off until all are released.
   const PADSTATE& FramePad();
