@@ -30,7 +30,6 @@ cStageChara Chara(int x, int y, int side, int force) {
   c.nPicture = 1;
   c.nSide = static_cast<std::int8_t>(side);
   c.nForce = static_cast<std::int8_t>(force);
-  c.nBodyPower = 1;
   c.nViewTest = 3;
   return c;
 }
@@ -74,9 +73,12 @@ std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int bloc
   }
   PlayContext ctx{&b->stage, nullptr, &b->db, &b->sys, &b->progress, &b->services};
   b->play = std::make_unique<cPlay>(ctx);
+  // Everyone walks (block characters fly) back and forth, turning every 40
+  // frames, so that the crowd stays in the world and keeps touching.
   b->play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
-    if (!c.bHero) p.RequestMove(c, (c.nId % 2) ? 0.5 : -0.5, c.IsBlockChara() ? ((c.nId % 3) - 1) * 0.3 : 0.0,
-                                (c.nId % 2) ? 2 : 1, false, true);
+    if (c.bHero) return false;
+    bool right = ((p.nSubStepCount / 400 + c.nId) % 2) != 0;
+    p.RequestMove(c, right ? 0.5 : -0.5, c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0, right ? 2 : 1, false, true);
     return false;
   };
   b->play->SetStage(true, true);

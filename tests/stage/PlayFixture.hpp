@@ -16,7 +16,9 @@ namespace playtest {
 struct RecordingServices : PlayServices {
   std::vector<int> sounds;
   std::vector<std::string> lines;
+  std::vector<int> waits;  // timed frames of each modal wait
   void PlaySound(int n) override { sounds.push_back(n); }
+  void WaitModal(const WaitRequest& r) override { waits.push_back(r.nTimedFrames); }
   void Report(const std::string& line) override { lines.push_back(line); }
 };
 

@@ -105,6 +105,33 @@ TEST(PlayFrame, TimeLimitRunsOutAndTheHeroDies) {
   EXPECT_FALSE(f.play->HeroDying());
 }
 
+// A flow asks for the end of the stage: the results add the stage score to
+// the total, and every 100 points passed give a life with sound 15 and a
+// 30-frame wait.
+TEST(PlayFrame, StageEndComputesResultsAndExtraLives) {
+  PlayFixture f(StageWithFloor(20, 15, 10, 2, 9));
+  f.sys.bExtraLifeByScore = 1;
+  f.sys.nExtraLifeScore = 100;
+  f.progress.nTotalScore = 90;
+  f.play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
+    if (c.bHero && p.nFramesSinceSetup == 3) {
+      p.AddScore(250);
+      p.nEndRequest = 1;
+    }
+    return false;
+  };
+  ASSERT_TRUE(f.play->SetStage(true, true));
+  EXPECT_EQ(f.Frames(2), PlayOutcome::kPlaying);
+  EXPECT_EQ(f.Frames(1), PlayOutcome::kStageClear);
+  EXPECT_EQ(f.progress.nTotalScore, 340);
+  EXPECT_EQ(f.progress.lives, 6);
+  EXPECT_EQ(f.services.sounds, (std::vector<int>{14, 15, 15, 15}));
+  EXPECT_EQ(f.services.waits, (std::vector<int>{30, 30, 30}));
+  EXPECT_EQ(f.play->results[0], 250);
+  EXPECT_EQ(f.play->results[2], 3 * 100 / 60);
+  EXPECT_EQ(f.play->results[3], 10);
+}
+
 TEST(PlayFrame, LastLifeGoneIsGameOverAndEndlessLivesStay) {
   PlayFixture f(StageWithFloor(20, 15, 10, 2, 9));
   ASSERT_TRUE(f.play->SetStage(true, true));

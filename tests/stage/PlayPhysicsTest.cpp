@@ -97,8 +97,8 @@ TEST(PlayPhysics, WallStopsTheHero) {
 
 // At hit level 4 and gravity 0.5 every speed and position is a multiple of
 // 1/32, so the bump is exact: thrown up at 3 dots per sub-step from top 616,
-// the head enters the ceiling cell (bottom 511) on sub-step 46 at 511.796875
-// and is put back at 512.796875 with its speed cleared.
+// the head enters the ceiling cell (bottom 511) on sub-step 46 at
+// 616 - 3 x 46 + g x 46 x 47 / 2 = 511.78125 and is put back at 512.78125.
 TEST(PlayPhysics, HeadBumpUnderACeiling) {
   auto json = StageWithFloor(20, 15, 10, 2, 9);
   json["settings"]["hitLevel"] = 4;
@@ -118,7 +118,7 @@ TEST(PlayPhysics, HeadBumpUnderACeiling) {
   const playtest::Fired* bump = f.First(hero.nId, kTrigBlockTop);
   ASSERT_NE(bump, nullptr);
   EXPECT_EQ(bump->subStep, 46);
-  EXPECT_EQ(bump->top, 512.796875);
+  EXPECT_EQ(bump->top, 512.78125);
   EXPECT_TRUE(hero.bHeadBump || hero.bInJump);
   // It falls back and stands on the floor again.
   f.Frames(60);

@@ -31,6 +31,7 @@ const char* DeathLine(int cause) {
 }  // namespace
 
 PlayOutcome cPlay::Tick(const PADSTATE& pad) {
+  if (!hero_) return PlayOutcome::kPlaying;  // not set up
   pad_ = pad;
   const bool dyingBefore = HeroDying();
   ++nFramesSinceSetup;
