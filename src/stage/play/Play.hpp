@@ -41,6 +41,25 @@ constexpr int kEndlessLives = 999999;
 constexpr int kMaxScore = 999999;
 constexpr int kEndlessLife = 0x7FFFFFFF;
 
+// The run state of one jump command: its start speed and use time, whether it
+// has jumped, its ticks, and whether it has ended.
+struct JumpRun {
+  double s0 = 0.0;
+  int nUseTicks = 0;
+  int nTicks = 0;
+  bool bJumped = false;
+  bool bEnded = false;
+};
+
+// The parameters of a jump command and the state of its flow's keys.
+struct JumpParams {
+  int nMode = 0;  // 0 fixed height, 1 height by holding the key, 2 height by inertia (hero only)
+  int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
+  bool bKeyConds = false;  // the flow running the command has key conditions
+  bool bKeyHeld = false;   // the last step of its key sequence holds now
+  int nSound = 0;          // the command's sound (0: none)
+};
+
 // What a play frame ended with, for the stage scene.
 enum class PlayOutcome {
   kPlaying,        // the frame ran; go on
@@ -168,6 +187,10 @@ class cPlay {
   double JumpSpeed(const cChara& c, double heightDots) const;
   // Sub-steps to the apex of a jump that starts at vy0.
   int SubStepsToApex(double vy0) const;
+  // The run state of a jump command of p2 half blocks, built with the command.
+  JumpRun MakeJumpRun(const cChara& c, int p2) const;
+  // One tick of a jump command on the hero or a computer character.
+  void JumpTick(cChara& c, JumpRun& run, const JumpParams& p);
 
   // Statuses and contacts.
   // Changes HP by a (a < 0 is damage); true when HP reached 0.
@@ -219,6 +242,10 @@ class cPlay {
   std::vector<std::unique_ptr<cChara>> charas_;
   std::array<std::vector<int>, kForceCount> forces_;
   int nextId_ = 0;
+  // Every character by its id (null once it has left play), and the block
+  // characters of the running sub-step.
+  std::vector<cChara*> byId_;
+  std::vector<cChara*> blockCharas_;
   PADSTATE pad_;
 
   // Set-up (PlaySetup.cpp).
@@ -274,6 +301,8 @@ class cPlay {
   void StandingEffect(cChara& h);
   int MoveHero(cChara& h);    // a HeroDeath
   int MoveOther(cChara& c);   // 0, 1 dies, 2 removed
+  void HeroJumpTick(cChara& h, JumpRun& run, const JumpParams& p);
+  void ComputerJumpTick(cChara& c, JumpRun& run, const JumpParams& p);
   // Contacts and death (PlayContacts.cpp).
   int CharaContacts();        // 0, 1 stage ends, 2 the hero died
   void ReportHit(cChara& defender, const cChara& attacker);

@@ -96,11 +96,13 @@ int cPlay::CharaContacts() {
     for (int j = i + 1; j < kForceCount; ++j) {
       if (forces_[i].empty() || forces_[j].empty()) continue;
       // Copies: a death below takes a character out of its list.
-      std::vector<int> listI = forces_[i], listJ = forces_[j];
-      for (int oId : listI) {
-        for (int qId : listJ) {
-          cChara* o = FindChara(oId);
-          cChara* q = FindChara(qId);
+      std::vector<cChara*> listI, listJ;
+      for (int id : forces_[i])
+        if (cChara* c = FindChara(id); takesPart(c)) listI.push_back(c);
+      for (int id : forces_[j])
+        if (cChara* c = FindChara(id); takesPart(c)) listJ.push_back(c);
+      for (cChara* o : listI) {
+        for (cChara* q : listJ) {
           if (!takesPart(o) || !takesPart(q) || !o->boxA.Overlaps(q->boxA)) continue;
           struct Side {
             cChara* touched;
@@ -180,7 +182,11 @@ void cPlay::Remove(cChara& c) {
 }
 
 void cPlay::EraseRemoved() {
-  std::erase_if(charas_, [](const std::unique_ptr<cChara>& c) { return c->bRemoved; });
+  std::erase_if(charas_, [&](const std::unique_ptr<cChara>& c) {
+    if (!c->bRemoved) return false;
+    byId_[static_cast<std::size_t>(c->nId)] = nullptr;
+    return true;
+  });
 }
 
 void cPlay::SetTarget(cChara& holder, int slot, int targetId) {

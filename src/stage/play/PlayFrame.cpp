@@ -31,7 +31,9 @@ const char* DeathLine(int cause) {
 }  // namespace
 
 PlayOutcome cPlay::Tick(const PADSTATE& pad) {
+  if (!hero_) return PlayOutcome::kPlaying;  // not set up
   pad_ = pad;
+  const bool dyingBefore = HeroDying();
   ++nFramesSinceSetup;
   if (nClearTime <= 599998) {
     ++nPlayFrames;
@@ -64,8 +66,8 @@ PlayOutcome cPlay::Tick(const PADSTATE& pad) {
     }
   }
   AdvanceAnimations();
-  if (HeroDying()) {
-    // The death is over nFps + 1 drawn frames after it began.
+  if (dyingBefore) {
+    // The death is over nFps + 1 drawn frames after the frame it began in.
     if (++hero_->nDeathFrames == FrameRate() + 1) return PlayOutcome::kHeroDeathOver;
   }
   return PlayOutcome::kPlaying;
@@ -88,6 +90,9 @@ int cPlay::RunSubStep(int s) {
   nSubStep = s;
   ++nSubStepCount;
   AppearancePass();
+  blockCharas_.clear();
+  for (auto& c : charas_)
+    if (c->IsBlockChara()) blockCharas_.push_back(c.get());
   if (!HeroDying()) CountLives();
   StartSubStep(*hero_);
   for (auto& c : charas_) StartSubStep(*c);

@@ -358,9 +358,9 @@ int cPlay::BlockCharaTest(cChara& c) {
   double down = 0, up = 0, right = 0, left = 0;
   const cChara* standOn = nullptr;
   bool touched = false;
-  for (auto& p : charas_) {
+  for (const cChara* p : blockCharas_) {
     const cChara& b = *p;
-    if (&b == &c || !b.IsBlockChara() || !b.bPresent || b.bDying || b.bRemoved) continue;
+    if (&b == &c || !b.bPresent || b.bDying || b.bRemoved) continue;
     double ox = std::min(c.right, b.right) - std::max(c.left, b.left) + 1;
     double oy = std::min(c.bottom, b.bottom) - std::max(c.top, b.top) + 1;
     // A rider resting on top of the block character counts as standing on it.
@@ -436,9 +436,9 @@ int cPlay::BlockCharaTest(cChara& c) {
   }
   if (pushed && c.Flying() && c.BlockMode() == 2) return 2;
   if (Squeezed(c)) return 2;
-  for (auto& p : charas_) {
+  for (const cChara* p : blockCharas_) {
     const cChara& b = *p;
-    if (&b == &c || !b.IsBlockChara() || !b.bPresent || b.bDying || b.bRemoved) continue;
+    if (&b == &c || !b.bPresent || b.bDying || b.bRemoved) continue;
     if (c.Body().Overlaps(b.Body())) return 2;
   }
   return 0;

@@ -52,11 +52,8 @@ void cPlay::AddScore(int amount) {
 }
 
 cChara* cPlay::FindChara(int id) {
-  if (id == kNoChara) return nullptr;
-  if (hero_ && hero_->nId == id) return hero_.get();
-  for (auto& c : charas_)
-    if (c->nId == id) return c.get();
-  return nullptr;
+  if (id < 0 || id >= static_cast<int>(byId_.size())) return nullptr;
+  return byId_[static_cast<std::size_t>(id)];
 }
 
 const cChara* cPlay::FindChara(int id) const { return const_cast<cPlay*>(this)->FindChara(id); }
@@ -111,6 +108,7 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
                                          bool hero) {
   auto c = std::make_unique<cChara>();
   c->nId = nextId_++;
+  byId_.push_back(c.get());
   c->nPlaced = placed;
   c->nClone = clone;
   c->bHero = hero;
@@ -149,7 +147,10 @@ void cPlay::SpawnPlaced(const cStageChara& rec, int placed, bool hero) {
       hero_ = std::move(c);
       continue;
     }
-    if (c->left < 0 || c->top < 0 || c->right >= map_.BoundX() || c->bottom >= map_.BoundY()) continue;
+    if (c->left < 0 || c->top < 0 || c->right >= map_.BoundX() || c->bottom >= map_.BoundY()) {
+      byId_[static_cast<std::size_t>(c->nId)] = nullptr;
+      continue;
+    }
     charas_.push_back(std::move(c));
   }
 }
@@ -185,6 +186,8 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   charas_.clear();
   for (auto& f : forces_) f.clear();
   nextId_ = 0;
+  byId_.clear();
+  blockCharas_.clear();
   if (!bLoadStage && kept_ && kept_ != &stage_) stage_.CopyPlayDataFrom(*kept_);
   random.Seed(nSeed);
 
@@ -286,6 +289,7 @@ void cPlay::StageStartTriggers() {
     else if (c->hp < 1)
       KillComputerChara(*c);
   }
+  EraseRemoved();
 }
 
 void cPlay::AppearancePass() {
