@@ -126,14 +126,16 @@ bool BeginWaitFrame(FrameLoop& loop) {
   platform::Message msg;
   while (platform::PeekMessage(msg))
     if (msg.id == platform::WM_QUIT) return false;
-  const RunState& run = Run();
-  if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, Scenes().frameRate);
+  if (!Run().noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, Scenes().frameRate);
   ++loop.frameCounter;
   PollFramePad();
   return true;
 }
 
-void PresentWaitFrame(FrameLoop& loop) { Present(loop); }
+void PresentWaitFrame(FrameLoop& loop) {
+  Present(loop);
+  DumpState(loop);
+}
 
 void ReportMissedScreenshots(const FrameLoop& loop) {
   auto report = [&](const std::vector<FrameFileRequest>& files, const char* what, const char* missed) {

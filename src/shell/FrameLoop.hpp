@@ -39,7 +39,8 @@ int RunFrame(FrameLoop& loop);
 // frame count and the pad; false when the game must end (a quit message, or
 // the frame limit reached).
 bool BeginWaitFrame(FrameLoop& loop);
-// Presents such a frame (screenshots and sound as for every frame).
+// Presents such a frame (screenshots, sound and state dumps as for every
+// frame).
 void PresentWaitFrame(FrameLoop& loop);
 // Tells on stderr which --screenshot and --dump-state frames the run never
 // reached.

@@ -31,9 +31,8 @@ StageRun PlayDefaultStage(const TempDir& dir, const std::string& ini, int frames
   WriteFile(dir / "System.ini", ini);
   std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames), "--game-dir",
                                    dir.path().string(), "--dump-state", (dir / "state.json").string()};
-  // The stage first: options that take several values end at the next option.
-  args.push_back((dir / "data" / "stg4" / "Default").string());
   args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back((dir / "data" / "stg4" / "Default").string());
   auto r = RunTarvik(args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   return {nlohmann::json::parse(ReadFile(dir / "state.json")), r.out};
@@ -101,20 +100,32 @@ TEST(StageScene, TheHeroFallsOntoTheGroundOnceTheBannersAreOver) {
   EXPECT_EQ(hero["falling"], false);
 }
 
+TEST(StageScene, AButtonHeldIntoTheStageCountsOnlyAfterItsRelease) {
+  // Button 0 is held from the first frame to frame 120, then pressed again
+  // from frame 130.
+  TempDir dir;
+  WriteFile(dir / "input.txt", "1-120 - 0\n130-140 - 0\n");
+  StageRun run = PlayDefaultStage(dir, "Direct3D=1\nWindowMode=1\nExit\n", 135,
+                                  {"--input", (dir / "input.txt").string(), "--dump-state",
+                                   "120:" + (dir / "held.json").string()});
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "held.json"))["pad"]["buttons"], 0);
+  EXPECT_EQ(run.state["pad"]["buttons"], 1);
+}
+
 TEST(StageScene, SpaceOpensThePauseMenuAndItsSecondEntryResumes) {
   // Space pressed at frame 100 (during play) and let go at 102; the menu opens
   // on "resume", which button 0 takes at frame 110.
   TempDir dir;
   WriteFile(dir / "input.txt", "110 - 0\n");
-  std::vector<std::string> keys = {"--send-at", "100:256:32", "--send-at", "102:257:32", "--input",
-                                   (dir / "input.txt").string()};
-  StageRun paused = PlayDefaultStage(dir, "Direct3D=1\nWindowMode=1\nExit\n", 105, keys);
-  EXPECT_EQ(paused.state["scene"]["state"], 3);
-  const int framesAtPause = paused.state["play"]["framesSinceSetup"];
-  StageRun resumed = PlayDefaultStage(dir, "Direct3D=1\nWindowMode=1\nExit\n", 120, keys);
+  StageRun resumed = PlayDefaultStage(
+      dir, "Direct3D=1\nWindowMode=1\nExit\n", 120,
+      {"--send-at", "100:256:32", "--send-at", "102:257:32", "--input", (dir / "input.txt").string(),
+       "--dump-state", "105:" + (dir / "paused.json").string()});
+  auto paused = nlohmann::json::parse(ReadFile(dir / "paused.json"));
+  EXPECT_EQ(paused["scene"]["state"], 3);
   EXPECT_EQ(resumed.state["scene"]["state"], 2);
   // The play stood still while the menu was open (frames 100 to 110).
-  EXPECT_EQ(resumed.state["play"]["framesSinceSetup"].get<int>(), framesAtPause + 10);
+  EXPECT_EQ(resumed.state["play"]["framesSinceSetup"].get<int>(), paused["play"]["framesSinceSetup"].get<int>() + 10);
 }
 
 TEST(StageScene, ThePauseMenusEndEntryHandsOverToTheTitle) {

@@ -28,10 +28,6 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
   const double camX = play.camX.pos, camY = play.camY.pos;
   if (advance) backgrounds.Advance(layers);
   backgrounds.Draw(dst, layers, camX, camY, false);
-  if (overlay.hidePlay) {
-    backgrounds.Draw(dst, layers, camX, camY, true);
-    return;
-  }
   DrawMapLayer(dst, play, 0);
   if (play.Settings().bLayered)
     for (int layer = 0; layer < kDisplayLayers; ++layer) DrawCharas(dst, play, layer);

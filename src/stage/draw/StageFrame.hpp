@@ -15,8 +15,6 @@ constexpr int kDisplayLayers = 8;
 
 // What the scene adds to the play's own picture.
 struct StageOverlay {
-  // The pause menu is open and the project hides the play behind it.
-  bool hidePlay = false;
   std::string notice;  // Shift_JIS; empty for none
 };
 
