@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/Log.hpp"
 #include "platform/AudioDevice.hpp"
 
 namespace {
@@ -73,6 +74,10 @@ bool AudioOut::Open(std::string& error) {
         mix.resize(static_cast<size_t>(frames) * 2);
         mixer_.Render(mix.data(), frames);
         ConvertToInt16(mix.data(), out, frames * 2);
+      },
+      [](const std::string& what) {
+        LogReport("sound output ended by an exception: %s", what.c_str());
+        RequestClose();
       },
       error);
   return device_ != nullptr;

@@ -1,17 +1,19 @@
 #include "audio/MusicRequest.hpp"
 
+#include <stdexcept>
+
 #include "audio/Bgm.hpp"
 #include "core/Checked.hpp"
+#include "data/Database.hpp"
+#include "data/SystemData.hpp"
 
 namespace {
 void SetEntry(cBgm& bgm, int slot, int number, const MusicTables& t) {
-  if (t.list.empty()) return;  // no list yet: the slot keeps its fixed file
   const MusicEntry& e = At(t.list, number);
   bgm.SetEntry(slot, e.file, e.volume);
 }
-}  // namespace
 
-void HandleMusicRequest(cBgm& bgm, int kind, long arg, MusicTables& t) {
+void PlayRequested(cBgm& bgm, int kind, long arg, MusicTables& t) {
   if (kind == 4) {
     t.stageMusic = static_cast<int>(arg);
     SetEntry(bgm, 4, t.stageMusic, t);
@@ -22,18 +24,31 @@ void HandleMusicRequest(cBgm& bgm, int kind, long arg, MusicTables& t) {
     return;
   }
   if (kind < 0 || kind > 3) return;
-  if (t.sceneNumber.empty()) {
-    bgm.Play(0, kind, true, false, true);
-    return;
-  }
   int number = At(t.sceneNumber, kind);
   if (number == 0) {
     bgm.Stop();
     return;
   }
   SetEntry(bgm, kind, number, t);
-  bool loop = !t.sceneFlag.empty() && At(t.sceneFlag, kind) != 0;
-  bgm.Play(0, kind, loop, false, true);
+  bgm.Play(0, kind, At(t.sceneFlag, kind) != 0, false, true);
+}
+}  // namespace
+
+void HandleMusicRequest(cBgm& bgm, int kind, long arg, MusicTables& t) {
+  try {
+    PlayRequested(bgm, kind, arg, t);
+  } catch (const std::out_of_range&) {
+    // An empty table (a damaged project) has no entry 0 to fall back on: the
+    // index is reported and the game closes in silence.
+    bgm.Stop();
+  }
+}
+
+void BuildMusicTables(const ProjectDatabase& db, const SystemData& sys, MusicTables& t) {
+  t.list.clear();
+  for (const BgmEntry& e : db.bgms) t.list.push_back({e.file, e.nPlayParam});
+  t.sceneNumber = sys.sceneMusic;
+  t.sceneFlag.assign(sys.sceneMusicFlags.begin(), sys.sceneMusicFlags.end());
 }
 
 MusicTables& GameMusic() {

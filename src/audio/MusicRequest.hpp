@@ -5,6 +5,8 @@
 #include <vector>
 
 class cBgm;
+struct ProjectDatabase;
+struct SystemData;
 
 struct MusicEntry {
   std::string file;  // game path of a MIDI or Ogg Vorbis file
@@ -19,13 +21,15 @@ struct MusicTables {
   int stageLoop = 1;             // set by the stage before it asks for its music
 };
 
-// Scene slots 0..3 play list entry sceneNumber[k] (0 stops the music); kind 4
-// stores `arg` as the stage's music and plays that entry (0 stops). Numbers
-// outside the tables are reported by the checked accessors. A game without a
-// music list or scene table yet plays the fixed file of the slot
-// ("bgm\Title", ...) instead.
+// Scene slots 0..3 play list entry sceneNumber[k] with loop switch
+// sceneFlag[k] (0 stops the music); kind 4 stores `arg` as the stage's music
+// and plays that entry with the stage's loop flag (0 stops). Numbers outside
+// the tables are reported by the checked accessors.
 void HandleMusicRequest(cBgm& bgm, int kind, long arg, MusicTables& tables);
 
-// The program's music tables. Until the database and the project settings are
-// read they stay empty, and the scene slots play their fixed files.
+// The music list of Bgm.dat and the scene music of System.dat, taken into the
+// tables once both are loaded; the stage's music number and loop flag stay.
+void BuildMusicTables(const ProjectDatabase& db, const SystemData& sys, MusicTables& tables);
+
+// The program's music tables.
 MusicTables& GameMusic();

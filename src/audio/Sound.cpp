@@ -135,15 +135,6 @@ void DS_PlayCursor(int directionBits, int axes, int index) {
   DS_Play(At(Sounds().Entries(), index), false);
 }
 
-std::vector<std::string> BuiltInSystemSoundFiles() {
-  std::vector<std::string> files;
-  for (const char* name : {"Cursor", "Decide", "Cancel", "Buzzer", "Menu", "Save", "Toggle", "Hit", "HeroDeath",
-                           "CharaDeath", "JumpBlock", "Message", "KeyWait", "TimeWarning", "StageClear", "ExtraLife",
-                           "Chime"})
-    files.push_back(std::string("wave\\") + name + ".wav");
-  return files;
-}
-
 void BuildSoundTables(const std::vector<std::string>& systemFiles, const std::vector<std::string>& projectFiles,
                       std::vector<SOUNDDESC>& descs, std::vector<SOUNDENTRY>& entries) {
   size_t project = projectFiles.empty() ? 0 : projectFiles.size() - 1;

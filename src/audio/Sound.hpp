@@ -91,11 +91,8 @@ int DS_SetVolume(SOUNDENTRY& entry, int index, int volume, bool relative);
 // down 8) are set on the chosen axes (bit 1 horizontal, bit 2 vertical).
 void DS_PlayCursor(int directionBits, int axes, int index);
 
-// The wave files of the system sounds that the default project ships, used
-// while no project settings name them: "wave\Cursor.wav", ...
-std::vector<std::string> BuiltInSystemSoundFiles();
-
-// Fills the descriptor and entry tables: the 17 system sound files, then one
+// Fills the descriptor and entry tables: the 17 system sound files (named by
+// the project's settings; slots without a name stay empty), then one
 // slot per project sound from entry 1 on (entry 0 of the project's list is the
 // empty entry and gets none).
 void BuildSoundTables(const std::vector<std::string>& systemFiles, const std::vector<std::string>& projectFiles,

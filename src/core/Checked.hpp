@@ -1,7 +1,7 @@
 #pragma once
 // Bounds-testing access to the program's vectors and lists. An index out of
 // range is reported ("err V[i] ( size , element size )", "err L[...]" for
-// lists), WM_CLOSE is posted, and the frame goes on with element 0 (for a list,
+// lists), the application is asked to close, and the frame goes on with element 0 (for a list,
 // a zero-filled element kept for the purpose). An empty vector has no element to
 // give: std::out_of_range is thrown, which the frame loop turns into an orderly
 // close.

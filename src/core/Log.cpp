@@ -1,12 +1,12 @@
 #include "core/Log.hpp"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
 #include "platform/MessageBox.hpp"
-#include "platform/MessageQueue.hpp"
 
 namespace {
 std::mutex gLogMutex;
@@ -14,6 +14,8 @@ std::string gReportPath;
 std::string gChannelPath;
 bool gChannelOn = false;
 bool gChannelFirst = true;
+std::mutex gCloseMutex;
+std::function<void()> gCloseRequest;
 
 std::string VFormat(const char* fmt, va_list ap) {
   char buf[1024];
@@ -45,10 +47,15 @@ int WriteChannel(const std::string& text) {
   return r;
 }
 
+std::atomic<ErrorBoxRoute> gBoxRoute{nullptr};
+
 int ShowBox(const std::string& text) {
   // Every box is also in the report, so a headless run leaves a trace of it.
   WriteReport("[エラー] " + text);
-  platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
+  if (ErrorBoxRoute route = gBoxRoute.load())
+    route("エラー", text);
+  else
+    platform::ShowMessageBox("エラー", text, platform::BoxButtons::Ok, platform::BoxAnswer::Ok);
   return 1;
 }
 
@@ -81,6 +88,20 @@ void InitErrorChannel(const std::string& path, bool on) {
 }
 
 bool ErrorChannelOn() { return gChannelOn; }
+
+void SetCloseRequestHandler(std::function<void()> handler) {
+  std::lock_guard lock(gCloseMutex);
+  gCloseRequest = std::move(handler);
+}
+
+void RequestClose() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(gCloseMutex);
+    handler = gCloseRequest;
+  }
+  if (handler) handler();
+}
 
 std::string FormatMessage(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);
@@ -115,9 +136,11 @@ int LogEC(const char* fmt, ...) {
 int LogECClose(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);
   int r = WriteChannel(text);
-  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  RequestClose();
   return r;
 }
+
+void SetErrorBoxRoute(ErrorBoxRoute route) { gBoxRoute.store(route); }
 
 int ErrorBox(const char* fmt, ...) {
   FORMAT_ARGS(fmt, text);
@@ -132,5 +155,5 @@ int DebugBox(const char* fmt, ...) {
 
 void OutOfMemory() {
   ShowBox("メモリが不足しています！");
-  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  RequestClose();
 }

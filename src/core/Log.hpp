@@ -3,6 +3,7 @@
 // error boxes. Each write opens the file, appends and closes it, so the report
 // is complete even after a crash. Formatted texts are cut at 1023 bytes.
 // Texts are UTF-8; game texts (Shift_JIS) are converted by the caller.
+#include <functional>
 #include <string>
 
 #define TARVIK_PRINTF(a, b) __attribute__((format(printf, a, b)))
@@ -21,12 +22,22 @@ int LogReportEC(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 int LogError(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 // A line for the error channel only.
 int LogEC(const char* fmt, ...) TARVIK_PRINTF(1, 2);
-// An error-channel line, then WM_CLOSE to the main window.
+// The way the helpers ask the application to close (the shell posts WM_CLOSE
+// to its window). Until one is set, a request does nothing.
+void SetCloseRequestHandler(std::function<void()> handler);
+void RequestClose();
+
+// An error-channel line, then a close request.
 int LogECClose(const char* fmt, ...) TARVIK_PRINTF(1, 2);
 int ErrorBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
+// Where error boxes go once the display is set up (its own box, which in full
+// screen switches the display so the box can be seen); an empty route shows
+// the system box.
+using ErrorBoxRoute = void (*)(const std::string& caption, const std::string& text);
+void SetErrorBoxRoute(ErrorBoxRoute route);
 // An error box shown only when the error channel is on.
 int DebugBox(const char* fmt, ...) TARVIK_PRINTF(1, 2);
-// "メモリが不足しています！", then WM_CLOSE to the main window.
+// "メモリが不足しています！", then a close request.
 void OutOfMemory();
 
 // Formats into a 1024-byte buffer: at most 1023 bytes, never overflowing.

@@ -136,6 +136,15 @@ int OptionUpgradeValue(int option, int version, bool palette) {
 }
 }  // namespace
 
+std::vector<std::string> DefaultSystemSoundFiles() {
+  std::vector<std::string> files;
+  for (const char* name : {"Cursor", "Decide", "Cancel", "Buzzer", "Menu", "Save", "Toggle", "Hit", "HeroDeath",
+                           "CharaDeath", "JumpBlock", "Message", "KeyWait", "TimeWarning", "StageClear", "ExtraLife",
+                           "Chime"})
+    files.push_back(std::string("wave\\") + name + ".wav");
+  return files;
+}
+
 SystemData& System() {
   static SystemData s;
   return s;
@@ -151,6 +160,7 @@ struct NewRecordTexts {
   std::vector<MenuItemDef> optionMenu =
       Menu({"カラーセット", "ＢＧＭ", "効果音の音量", "ランキング登録方法", "ランキング登録名", "もどる"});
   std::vector<std::string> rankingModes = Texts(kRankingModes, 4);
+  std::vector<std::string> systemSounds = DefaultSystemSoundFiles();
   std::string mapLabel = Utf8ToSjis("マップへ戻る");
 };
 
@@ -168,7 +178,7 @@ SystemData::SystemData()
       unlimitedLives(4, 0),
       rankings(4),
       labels(NewTexts().labels),
-      systemSounds(kSystemSoundNames),
+      systemSounds(NewTexts().systemSounds),
       sceneMusic(4, 0),
       sceneMusicFlags(4, 0),
       titleMenu(NewTexts().titleMenu),

@@ -67,7 +67,8 @@ struct PlayOptionVersion {
 extern const std::array<PlayOptionVersion, kPlayOptionCount> kPlayOptions;
 
 constexpr int kLabelCount = 29;
-constexpr int kSystemSoundNames = 17;
+// The wave files of the 17 system sound slots in a new record.
+std::vector<std::string> DefaultSystemSoundFiles();
 
 struct SystemData : cRecord {
   // Base body.

@@ -13,8 +13,11 @@ class AudioDevice {
  public:
   // Fills `frames` interleaved stereo frames; runs on the audio thread.
   using Fill = std::function<void(std::int16_t* out, int frames)>;
+  // Called once, on the audio thread, when a fill ended by an exception (with
+  // its text); the device plays silence from then on.
+  using Failed = std::function<void(const std::string& what)>;
 
-  static std::unique_ptr<AudioDevice> Open(int sampleRate, Fill fill, std::string& error);
+  static std::unique_ptr<AudioDevice> Open(int sampleRate, Fill fill, Failed failed, std::string& error);
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;

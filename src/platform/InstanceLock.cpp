@@ -58,16 +58,23 @@ int InstanceLock::HolderPid() const {
   return pid;
 }
 
-bool InstanceLock::EndHolder(int timeoutMs) {
-  int pid = HolderPid();
-  if (pid == 0) return true;
-  if (::kill(pid, SIGKILL) != 0) return false;
+bool InstanceLock::AcquireWithin(int timeoutMs) {
   std::uint32_t start = TimeMs();
-  while (TimeMs() - start < static_cast<std::uint32_t>(timeoutMs)) {
-    if (TryAcquire() == Result::Acquired) return true;
+  for (;;) {
+    Result r = TryAcquire();
+    if (r == Result::Acquired) return true;
+    if (r == Result::Error || TimeMs() - start >= static_cast<std::uint32_t>(timeoutMs)) return false;
     SleepMs(1);
   }
-  return true;
+}
+
+bool InstanceLock::EndHolder(int graceMs, int killWaitMs) {
+  int pid = HolderPid();
+  if (pid == 0) return AcquireWithin(killWaitMs);
+  if (::kill(pid, SIGTERM) != 0) return false;
+  if (AcquireWithin(graceMs)) return true;
+  if (::kill(pid, SIGKILL) != 0 && errno != ESRCH) return false;
+  return AcquireWithin(killWaitMs);
 }
 
 void InstanceLock::Release() {

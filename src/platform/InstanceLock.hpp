@@ -22,12 +22,17 @@ class InstanceLock {
   Result TryAcquire();
   // Process id written by the current holder, 0 when unknown or not running.
   int HolderPid() const;
-  // Ends the holder (SIGKILL, as a forced end) and waits at most timeoutMs for
-  // the lock to become free. False when the holder could not be signalled.
-  bool EndHolder(int timeoutMs);
+  // Ends the holder and takes the lock: SIGTERM first, so that the holder
+  // closes in order and saves; SIGKILL only when the lock is still held after
+  // graceMs; then at most killWaitMs more. True only when this object holds
+  // the lock at the end.
+  bool EndHolder(int graceMs, int killWaitMs);
   void Release();
 
  private:
+  // Tries to take the lock until timeoutMs have passed.
+  bool AcquireWithin(int timeoutMs);
+
   std::string path_;
   int fd_ = -1;
 };

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/Host.hpp"
+#include "platform/MessageQueue.hpp"
 
 namespace platform {
 
@@ -45,9 +46,9 @@ void SetMessageBoxHandler(BoxHandler handler) {
   gHandler = std::move(handler);
 }
 
-BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons,
-                         BoxAnswer defaultAnswer) {
-  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+namespace {
+BoxAnswer ShowOnThisThread(const std::string& caption, const std::string& text, BoxButtons buttons,
+                           BoxAnswer defaultAnswer) {
   BoxHandler handler;
   {
     std::lock_guard lock(gBoxMutex);
@@ -56,6 +57,22 @@ BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, Bo
   if (handler) return handler(caption, text, buttons, defaultAnswer);
   if (IsHeadless()) return defaultAnswer;
   return ShowSdlBox(caption, text, buttons, defaultAnswer);
+}
+}  // namespace
+
+BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons,
+                         BoxAnswer defaultAnswer) {
+  std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  // Boxes belong to the thread of the window: a box raised on a worker (the
+  // stage loader, the game thread) is shown by the main thread while the
+  // worker waits for the answer.
+  auto& window = MainWindowTarget::Get();
+  if (!window.IsOwnerThread()) {
+    auto answer = window.RunOnOwner(
+        [&] { return static_cast<LRESULT>(ShowOnThisThread(caption, text, buttons, defaultAnswer)); });
+    if (answer) return static_cast<BoxAnswer>(*answer);
+  }
+  return ShowOnThisThread(caption, text, buttons, defaultAnswer);
 }
 
 }  // namespace platform

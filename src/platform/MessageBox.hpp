@@ -10,6 +10,8 @@ enum class BoxButtons { Ok, YesNo };
 enum class BoxAnswer { Ok, Yes, No };
 
 // caption and text are UTF-8. defaultAnswer is what a headless run answers.
+// Called on a thread other than the window's, the box is shown by the
+// window's thread (once one serves the window) and the caller waits.
 BoxAnswer ShowMessageBox(const std::string& caption, const std::string& text, BoxButtons buttons,
                          BoxAnswer defaultAnswer);
 

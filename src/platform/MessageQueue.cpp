@@ -52,11 +52,14 @@ void MainWindowTarget::SetProcedure(Procedure proc) {
 void MainWindowTarget::BindToCurrentThread() {
   std::lock_guard lock(mutex_);
   owner_ = std::this_thread::get_id();
+  bound_ = true;
 }
+
+bool MainWindowTarget::IsOwnerThreadLocked() const { return bound_ && owner_ == std::this_thread::get_id(); }
 
 bool MainWindowTarget::IsOwnerThread() const {
   std::lock_guard lock(mutex_);
-  return owner_ == std::this_thread::get_id();
+  return IsOwnerThreadLocked();
 }
 
 bool MainWindowTarget::Post(std::uint32_t id, WPARAM w, LPARAM l) {
@@ -66,15 +69,27 @@ bool MainWindowTarget::Post(std::uint32_t id, WPARAM w, LPARAM l) {
   return true;
 }
 
+std::optional<LRESULT> MainWindowTarget::SendAndWait(const std::shared_ptr<SentCall>& call) {
+  std::unique_lock lock(mutex_);
+  if (closed_ || !bound_) return std::nullopt;
+  sent_.push_back(call);
+  doneCv_.wait(lock, [&] { return call->done || closed_; });
+  if (!call->done) return std::nullopt;
+  return call->result;
+}
+
 LRESULT MainWindowTarget::Send(std::uint32_t id, WPARAM w, LPARAM l) {
   if (IsOwnerThread()) return Dispatch({id, w, l});
   auto call = std::make_shared<SentCall>();
   call->msg = {id, w, l};
-  std::unique_lock lock(mutex_);
-  if (closed_) return 0;
-  sent_.push_back(call);
-  doneCv_.wait(lock, [&] { return call->done || closed_; });
-  return call->done ? call->result : 0;
+  return SendAndWait(call).value_or(0);
+}
+
+std::optional<LRESULT> MainWindowTarget::RunOnOwner(std::function<LRESULT()> task) {
+  if (IsOwnerThread()) return task();
+  auto call = std::make_shared<SentCall>();
+  call->task = std::move(task);
+  return SendAndWait(call);
 }
 
 bool MainWindowTarget::Peek(Message& out) {
@@ -99,11 +114,11 @@ void MainWindowTarget::ServeSent() {
     std::shared_ptr<SentCall> call;
     {
       std::lock_guard lock(mutex_);
-      if (sent_.empty()) return;
+      if (sent_.empty() || !IsOwnerThreadLocked()) return;
       call = sent_.front();
       sent_.pop_front();
     }
-    LRESULT result = Dispatch(call->msg);
+    LRESULT result = call->task ? call->task() : Dispatch(call->msg);
     {
       std::lock_guard lock(mutex_);
       call->result = result;
@@ -122,6 +137,7 @@ void MainWindowTarget::Close() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
+    posted_.clear();
     sent_.clear();
   }
   doneCv_.notify_all();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/Messages.hpp"
@@ -53,16 +54,22 @@ class MainWindowTarget {
   // request is queued and the caller waits for the owner to serve it. Once the
   // window is gone the answer is 0 at once, so no thread waits forever.
   LRESULT Send(std::uint32_t id, WPARAM w = 0, LPARAM l = 0);
+  // Runs a task on the owner thread the way Send runs a message: at once on
+  // the owner, otherwise queued while the caller waits. Nothing when no thread
+  // serves the window (none bound, or the window is gone).
+  std::optional<LRESULT> RunOnOwner(std::function<LRESULT()> task);
 
   // Owner thread: takes one posted message (false when none) ...
   bool Peek(Message& out);
-  // ... hands it to the procedure, and answers every waiting Send.
+  // ... hands it to the procedure, and answers every waiting Send. Only the
+  // owner thread serves the sends: on any other thread ServeSent does nothing,
+  // so the window procedure never runs on a worker.
   LRESULT Dispatch(const Message& msg);
   void ServeSent();
   bool HasPending() const;
 
-  // After the window is destroyed, Send answers 0 and Post fails; only the
-  // quit message still reaches the loop.
+  // After the window is destroyed, Send answers 0 and Post fails; the messages
+  // still queued are dropped, so the quit message is the next the loop sees.
   void Close();
   void PostQuit(int exitCode);
   void Reopen();
@@ -70,15 +77,22 @@ class MainWindowTarget {
  private:
   struct SentCall {
     Message msg;
+    std::function<LRESULT()> task;  // run instead of the procedure when set
     LRESULT result = 0;
     bool done = false;
   };
+  bool IsOwnerThreadLocked() const;
+  // Queues a call for the owner thread and waits for its answer; nothing
+  // when the window is gone.
+  std::optional<LRESULT> SendAndWait(const std::shared_ptr<SentCall>& call);
+
   mutable std::mutex mutex_;
   std::condition_variable doneCv_;
   std::deque<Message> posted_;
   std::deque<std::shared_ptr<SentCall>> sent_;
   Procedure proc_;
   std::thread::id owner_;
+  bool bound_ = false;
   bool closed_ = false;
 };
 

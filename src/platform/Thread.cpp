@@ -12,6 +12,7 @@ std::atomic<std::uint32_t> gNextThreadId{1};
 std::mutex gHookMutex;
 std::function<void()> gWaitHook;
 std::function<void(const std::string&, bool)> gReporter;
+std::function<void()> gFailureHandler;
 
 void RunWaitHook() {
   std::function<void()> hook;
@@ -30,6 +31,27 @@ void Report(const std::string& line, bool important = false) {
   }
   if (reporter) reporter(line, important);
 }
+
+void Fail(const std::string& name, const char* what) {
+  Report("thread " + name + " ended by an exception: " + what, true);
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(gHookMutex);
+    handler = gFailureHandler;
+  }
+  if (handler) handler();
+}
+
+// Runs a thread's routine; nothing it throws leaves the thread.
+void RunGuarded(const std::string& name, const cThread::Routine& routine) {
+  try {
+    routine();
+  } catch (const std::exception& e) {
+    Fail(name, e.what());
+  } catch (...) {
+    Fail(name, "unknown exception");
+  }
+}
 }  // namespace
 
 cThread::cThread(std::string name) : name_(std::move(name)) {}
@@ -45,6 +67,11 @@ cThread* cThread::Current() { return tCurrent; }
 void cThread::SetWaitHook(std::function<void()> hook) {
   std::lock_guard lock(gHookMutex);
   gWaitHook = std::move(hook);
+}
+
+void cThread::SetFailureHandler(std::function<void()> handler) {
+  std::lock_guard lock(gHookMutex);
+  gFailureHandler = std::move(handler);
 }
 
 void cThread::SetReporter(std::function<void(const std::string&, bool)> reporter) {
@@ -64,7 +91,7 @@ bool cThread::Start(Routine routine) {
   try {
     thread_ = std::thread([this, routine = std::move(routine)] {
       tCurrent = this;
-      routine();
+      RunGuarded(name_, routine);
       tCurrent = nullptr;
       running_ = false;
     });

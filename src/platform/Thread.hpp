@@ -23,7 +23,9 @@ class cThread {
   cThread& operator=(const cThread&) = delete;
 
   // Starts the routine on a new thread with an empty message list; false when
-  // the thread could not be created or one is still running.
+  // the thread could not be created or one is still running. An exception
+  // that leaves the routine ends the thread: it is reported and the failure
+  // handler runs.
   bool Start(Routine routine);
   // Polls every millisecond until the thread has ended.
   void Wait();
@@ -48,6 +50,9 @@ class cThread {
   // Called with a line of progress (important = false, for the error channel)
   // or of trouble (important = true, for the report too).
   static void SetReporter(std::function<void(const std::string&, bool important)> reporter);
+  // Called on a thread whose routine ended by an exception, after the
+  // reporter has had the exception's text: the application closes in order.
+  static void SetFailureHandler(std::function<void()> handler);
 
   // Used by the thread itself: takes a message without waiting, after passing
   // the suspension gate.

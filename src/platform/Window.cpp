@@ -152,7 +152,7 @@ void Window::PumpEvents() {
         int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
         if (vk) {
           SetKeyDown(vk, true);
-          target.Post(WM_KEYDOWN, vk);
+          target.Post(WM_KEYDOWN, MessageKey(vk));
         }
         break;
       }

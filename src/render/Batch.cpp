@@ -1,11 +1,10 @@
-// Batches: copies and fills collected while a batch is open and drawn when it
-// ends. The software device draws the items one by one in the final order;
-// that is the picture one draw call per group gives.
+// Batches: copies and fills collected while a batch is open. The software
+// device draws the items one by one in the final order; that is the picture
+// one draw call per group gives.
 #include "render/Batch.hpp"
 
 #include <algorithm>
-
-#include "render/DisplayState.hpp"
+#include <utility>
 
 namespace {
 
@@ -25,8 +24,7 @@ BatchState& Batch() {
 
 }  // namespace
 
-void DDBeginBatch(bool bSort) {
-  if (!lpDTCon()) return;
+void BatchBegin(bool bSort) {
   BatchState& b = Batch();
   b.items.clear();
   b.textures.clear();
@@ -34,27 +32,18 @@ void DDBeginBatch(bool bSort) {
   b.bSort = bSort;
 }
 
-void DDBatchTexture(DDSURFACEDATA* lpSrc) {
-  if (!lpDTCon() || !lpSrc) return;
-  lpSrc = DDResolveTarget(lpSrc);
+bool BatchOpen() { return Batch().bOpen; }
+
+bool BatchSorted() { return Batch().bSort; }
+
+void BatchRegisterTexture(DDSURFACEDATA* lpSrc) {
   auto& t = Batch().textures;
   if (std::find(t.begin(), t.end(), lpSrc) == t.end()) t.push_back(lpSrc);
 }
 
-void DDEndBatch() {
-  BatchState& b = Batch();
-  if (!b.bOpen) return;
-  b.bOpen = false;
-  // Items group by texture in registration order and keep their order within
-  // a texture.
-  if (b.bSort)
-    std::stable_sort(b.items.begin(), b.items.end(),
-                     [](const BatchItem& l, const BatchItem& r) { return l.nSortKey < r.nSortKey; });
-  for (const BatchItem& item : b.items) DrawQuadItem(item);
-  b.items.clear();
-}
+std::vector<DDSURFACEDATA*> BatchTakeTextures() { return std::exchange(Batch().textures, {}); }
 
-bool BatchOpen() { return Batch().bOpen; }
+void BatchSetTextures(std::vector<DDSURFACEDATA*> textures) { Batch().textures = std::move(textures); }
 
 void BatchAppend(BatchItem item) {
   BatchState& b = Batch();
@@ -65,39 +54,30 @@ void BatchAppend(BatchItem item) {
   b.items.push_back(item);
 }
 
-void DDBeginFillBatch() {
-  if (!lpDTCon()) return;
-  Batch().fills.clear();
-  Batch().bFillOpen = true;
+std::vector<BatchItem> BatchTakeItems() {
+  BatchState& b = Batch();
+  if (!b.bOpen) return {};
+  b.bOpen = false;
+  // Items group by texture in registration order and keep their order within
+  // a texture.
+  if (b.bSort)
+    std::stable_sort(b.items.begin(), b.items.end(),
+                     [](const BatchItem& l, const BatchItem& r) { return l.nSortKey < r.nSortKey; });
+  return std::exchange(b.items, {});
 }
 
-void DDEndFillBatch() {
-  BatchState& b = Batch();
-  if (!b.bFillOpen) return;
-  b.bFillOpen = false;
-  for (const FillItem& f : b.fills) DrawFillItem(f);
-  b.fills.clear();
+void FillBatchBegin() {
+  Batch().fills.clear();
+  Batch().bFillOpen = true;
 }
 
 bool FillBatchOpen() { return Batch().bFillOpen; }
 
 void FillBatchAppend(const FillItem& item) { Batch().fills.push_back(item); }
 
-UnsortedBatchScope::UnsortedBatchScope() {
+std::vector<FillItem> FillBatchTakeItems() {
   BatchState& b = Batch();
-  if (b.bOpen) {
-    m_bOuter = true;
-    m_bOuterSort = b.bSort;
-    m_outerTextures.swap(b.textures);
-    DDEndBatch();
-  }
-  DDBeginBatch(false);
-}
-
-UnsortedBatchScope::~UnsortedBatchScope() {
-  DDEndBatch();
-  if (m_bOuter) {
-    DDBeginBatch(m_bOuterSort);
-    Batch().textures.swap(m_outerTextures);
-  }
+  if (!b.bFillOpen) return {};
+  b.bFillOpen = false;
+  return std::exchange(b.fills, {});
 }

@@ -1,7 +1,11 @@
 #pragma once
-// Batches of textured draws and of fills (Direct3D), for the copy and fill
-// routines (not for other code).
-#include "render/Blit.hpp"
+// The batches of textured draws and of fills (Direct3D) as collections: the
+// copy and fill routines that own them append while a batch is open and take
+// the items back, in drawing order, to draw them when it ends (not for other
+// code).
+#include <vector>
+
+#include "render/BlitTypes.hpp"
 #include "render/Quad.hpp"
 
 // One collected copy: the records already resolved; `lpKeyTarget` is the
@@ -23,29 +27,25 @@ struct FillItem {
   DWORD dwColor = 0;
 };
 
-// True while DDBeginBatch .. DDEndBatch collects copies.
+// Opens an empty batch of copies; with bSort its items are drawn grouped by
+// texture in registration order.
+void BatchBegin(bool bSort);
+// True while a batch of copies is open.
 bool BatchOpen();
+bool BatchSorted();
+// Registers a source texture (already resolved) for the grouping.
+void BatchRegisterTexture(DDSURFACEDATA* lpSrc);
+// The registered textures, handed over (the batch keeps none) or given back.
+std::vector<DDSURFACEDATA*> BatchTakeTextures();
+void BatchSetTextures(std::vector<DDSURFACEDATA*> textures);
 // Appends a copy, giving it its sort key.
 void BatchAppend(BatchItem item);
+// Closes the batch and hands over its items in drawing order (nothing when
+// none is open).
+std::vector<BatchItem> BatchTakeItems();
+
+void FillBatchBegin();
 bool FillBatchOpen();
 void FillBatchAppend(const FillItem& item);
-
-// Draws one copy in the quad form (Blit.cpp) and one fill (Fill.cpp).
-int DrawQuadItem(const BatchItem& item);
-void DrawFillItem(const FillItem& item);
-
-// The composite effects draw their strips in an unsorted batch of their own.
-// A batch that is already open is drawn first and opened again afterwards, so
-// nothing it collected is lost and the drawing order stays as called.
-class UnsortedBatchScope {
- public:
-  UnsortedBatchScope();
-  ~UnsortedBatchScope();
-  UnsortedBatchScope(const UnsortedBatchScope&) = delete;
-  UnsortedBatchScope& operator=(const UnsortedBatchScope&) = delete;
-
- private:
-  bool m_bOuter = false;
-  bool m_bOuterSort = false;
-  std::vector<DDSURFACEDATA*> m_outerTextures;
-};
+// Closes the fill batch and hands over its fills in order.
+std::vector<FillItem> FillBatchTakeItems();

@@ -128,6 +128,8 @@ void AdjustMirrorAlias(const DDSURFACEDATA* lpSrc, int& sx, int& sw, int& sy, in
   axis(lpSrc->nMirrorHeight, sy, sh);
 }
 
+namespace {
+// Draws one copy in the quad form.
 int DrawQuadItem(const BatchItem& item) {
   DTCON* con = lpDTCon();
   SoftSurface* target = item.lpDst->lpDT ? item.lpDst->lpDT->lpSurface : nullptr;
@@ -151,6 +153,7 @@ int DrawQuadItem(const BatchItem& item) {
   con->lpRenderTarget = previous;
   return 1;
 }
+}  // namespace
 
 int StretchD3D(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int sw, int sh,
                int bKeyed, const QuadState& st) {
@@ -229,4 +232,36 @@ int DDDrawNumber(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA
   int done = 0;
   for (int k = n - 1; k >= 0; --k, x += w) done |= DDBlt(lpDst, x, y, w, h, lpSrc, sx + digits[k] * w, sy, bKeyed);
   return done;
+}
+
+// ---- Batches of copies ------------------------------------------------------------
+
+void DDBeginBatch(bool bSort) {
+  if (lpDTCon()) BatchBegin(bSort);
+}
+
+void DDBatchTexture(DDSURFACEDATA* lpSrc) {
+  if (lpDTCon() && lpSrc) BatchRegisterTexture(DDResolveTarget(lpSrc));
+}
+
+void DDEndBatch() {
+  for (const BatchItem& item : BatchTakeItems()) DrawQuadItem(item);
+}
+
+UnsortedBatchScope::UnsortedBatchScope() {
+  if (BatchOpen()) {
+    m_bOuter = true;
+    m_bOuterSort = BatchSorted();
+    m_outerTextures = BatchTakeTextures();
+    DDEndBatch();
+  }
+  DDBeginBatch(false);
+}
+
+UnsortedBatchScope::~UnsortedBatchScope() {
+  DDEndBatch();
+  if (m_bOuter) {
+    DDBeginBatch(m_bOuterSort);
+    BatchSetTextures(std::move(m_outerTextures));
+  }
 }

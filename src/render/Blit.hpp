@@ -10,28 +10,10 @@
 //   the pixel effects.
 // All routines return nonzero when something was drawn.
 #include <array>
+#include <vector>
 
+#include "render/BlitTypes.hpp"
 #include "render/Surface.hpp"
-
-// Texture stage operations (the Direct3D numbering).
-enum D3DTEXTUREOP {
-  D3DTOP_DISABLE = 1,
-  D3DTOP_SELECTARG1 = 2,  // the texture
-  D3DTOP_SELECTARG2 = 3,  // the diffuse colour (or the texture factor)
-  D3DTOP_MODULATE = 4,
-  D3DTOP_MODULATE2X = 5,
-  D3DTOP_MODULATE4X = 6,
-  D3DTOP_ADD = 7,
-  D3DTOP_ADDSIGNED = 8,
-  D3DTOP_SUBTRACT = 10,
-  D3DTOP_BLENDFACTORALPHA = 14,
-};
-
-// A copy's rectangles: destination (x, y, w, h), source (sx, sy, sw, sh).
-struct BLTRECT {
-  int x = 0, y = 0, w = 0, h = 0;
-  int sx = 0, sy = 0, sw = 0, sh = 0;
-};
 
 // Clips a copy against a destination of dstW x dstH and a source of
 // srcW x srcH. False when nothing is left to draw. Under Direct3D a mirrored
@@ -71,6 +53,22 @@ void DDBatchTexture(DDSURFACEDATA* lpSrc);
 void DDEndBatch();
 void DDBeginFillBatch();
 void DDEndFillBatch();
+
+// The composite effects draw their strips in an unsorted batch of their own.
+// A batch that is already open is drawn first and opened again afterwards, so
+// nothing it collected is lost and the drawing order stays as called.
+class UnsortedBatchScope {
+ public:
+  UnsortedBatchScope();
+  ~UnsortedBatchScope();
+  UnsortedBatchScope(const UnsortedBatchScope&) = delete;
+  UnsortedBatchScope& operator=(const UnsortedBatchScope&) = delete;
+
+ private:
+  bool m_bOuter = false;
+  bool m_bOuterSort = false;
+  std::vector<DDSURFACEDATA*> m_outerTextures;
+};
 
 // ---- Effects -------------------------------------------------------------------
 int DDBltBurst(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DDSURFACEDATA* lpSrc, int sx, int sy, int d,

@@ -1,12 +1,13 @@
 #pragma once
 // Helpers shared by the copy, fill and effect routines (not for other code):
-// views of pixel memory, the form a routine takes, pixel tests and the
-// conversions of the CPU forms.
+// views of pixel memory, the form a routine takes, the transparency tests
+// and the pixel loops.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "render/Display.hpp"
+#include "render/PixelFormat.hpp"
 
 // Pixels of a record ready for a loop: rows of `pitch` bytes. Width and height
 // are the record's (never more than the memory holds).
@@ -54,23 +55,6 @@ enum class BlitForm { Quad, D3DCpu, DirectDraw };
 // The quad form needs a render-target destination and a source that is not a
 // system-memory texture (records already resolved).
 BlitForm FormFor(const DDSURFACEDATA* lpDst, const DDSURFACEDATA* lpSrc);
-
-// Is `p` transparent for the Direct3D CPU forms' texture test?
-inline bool D3DTransparent16(DWORD p) { return (p & 0xA000) == 0; }
-inline bool D3DTransparent32(DWORD p) { return (p >> 24) == 0; }
-
-// Direct3D CPU forms: a 16-bit texel written into the full-screen R5G6B5 back
-// buffer keeps red and blue and has its 5-bit green doubled; alpha goes.
-inline WORD To565(WORD p) { return static_cast<WORD>((p & 0x7C00) << 1 | ((p >> 5) & 31) << 6 | (p & 31)); }
-
-// 16-bit fields of a layout, and a pixel from fields.
-struct Fields16 {
-  int rShift, gShift, bShift;
-  DWORD rMask, gMask, bMask;
-};
-inline Fields16 FieldsOf(PixelFormat f) {
-  return f == PixelFormat::R5G6B5 ? Fields16{11, 5, 0, 31, 63, 31} : Fields16{10, 5, 0, 31, 31, 31};
-}
 
 // A reusable scratch array (grows, never shrinks): no allocation per call in
 // steady state.
@@ -155,12 +139,4 @@ inline KeyTest CpuKeyTest(bool bKeyed, int bpp) {
     t.kind = bpp == 16 ? KeyTest::Texture16 : KeyTest::Texture32;
   }
   return t;
-}
-
-// Direct3D CPU forms: a computed 16- or 32-bit value (in the source's layout)
-// as written into `dst`: alpha set, or converted for the R5G6B5 back buffer.
-inline DWORD D3DComputed(DWORD v, PixelFormat srcFormat, PixelFormat dstFormat) {
-  if (BytesPerPixel(dstFormat) == 4) return v | 0xFF000000;
-  if (dstFormat == PixelFormat::R5G6B5) return srcFormat == PixelFormat::R5G6B5 ? v : To565(static_cast<WORD>(v));
-  return v | 0x8000;
 }

@@ -24,3 +24,8 @@ int DDMesBox(const std::string& text, const std::string& caption, int nStyle) {
   DDSetDialogMode(false);
   return 1;
 }
+
+void DDRouteErrorBoxes(bool bOn) {
+  SetErrorBoxRoute(bOn ? +[](const std::string& caption, const std::string& text) { DDMesBox(text, caption, MB_OK); }
+                       : nullptr);
+}

@@ -141,6 +141,9 @@ void DDSimulateDeviceLost();
 // ---- Message boxes ---------------------------------------------------------------
 int DDMesBox(const std::string& text, const std::string& caption, int nStyle);
 bool DDSetDialogMode(bool bOn);
+// Error boxes through DDMesBox while the display is up (on), or the plain
+// system box (off).
+void DDRouteErrorBoxes(bool bOn);
 // Style bits of DDMesBox.
 constexpr int MB_OK = 0;
 constexpr int MB_YESNO = 4;

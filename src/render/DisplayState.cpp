@@ -29,3 +29,12 @@ void DDRegisterFont(cDisplayObserver* font) {
 }
 
 void DDUnregisterFont(cDisplayObserver* font) { std::erase(Display().fonts, font); }
+
+DDSURFACEDATA::~DDSURFACEDATA() {
+  // A record that goes while it still owns device objects leaves the lists
+  // that restores walk.
+  DisplayState& d = Display();
+  std::erase(d.ddRecords, this);
+  d.restoreList.remove(this);
+  if (d.lpDTCon && d.lpDTCon->lpRenderTarget == this) d.lpDTCon->lpRenderTarget = nullptr;
+}

@@ -46,8 +46,7 @@ int FillLocked(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DWORD dwColor) 
   return 1;
 }
 
-}  // namespace
-
+// Draws one fill of a batch, alpha-blended.
 void DrawFillItem(const FillItem& item) {
   DTCON* con = lpDTCon();
   SoftSurface* target = item.lpDst->lpDT ? item.lpDst->lpDT->lpSurface : nullptr;
@@ -59,6 +58,9 @@ void DrawFillItem(const FillItem& item) {
   RasterSolidRect(ViewOf(target, item.lpDst), item.x, item.y, item.w, item.h, item.dwColor);
   con->lpRenderTarget = previous;
 }
+
+}  // namespace
+
 
 int DDFillRectRGB(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DWORD dwColor) {
   if (!lpDTCon() || !lpDst) return 0;
@@ -129,4 +131,14 @@ int DDDrawFrame(DDSURFACEDATA* lpDst, int x, int y, int w, int h, int t, DWORD d
   done |= DDFillRect(lpDst, x + w - t, y, t, h, dwPalNum);
   if (own) DDEndFillBatch();
   return done;
+}
+
+// ---- Batches of fills ---------------------------------------------------------------
+
+void DDBeginFillBatch() {
+  if (lpDTCon()) FillBatchBegin();
+}
+
+void DDEndFillBatch() {
+  for (const FillItem& f : FillBatchTakeItems()) DrawFillItem(f);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/MessageQueue.hpp"
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
 #include "render/GlyphCopy.hpp"
@@ -173,7 +172,7 @@ bool Font::CreateCaches() {
   m_lpFastFont_Half = make(FONTCACHE::HALF, kHalfColumns, kHalfRows);
   if (!m_lpFastFont_Half) {
     LogReport("m_lpFastFont_Half Err");
-    platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+    RequestClose();
     return false;
   }
   int cols, rows;
@@ -187,7 +186,7 @@ bool Font::CreateCaches() {
   m_lpFastFont_FullAdd = make(FONTCACHE::FULL, cols, rows);
   if (!m_lpFastFont_FullAdd) {
     LogReport("m_lpFastFont_FullAdd Err");
-    platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+    RequestClose();
     return false;
   }
   FillHalfCache();

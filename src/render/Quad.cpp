@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "render/Blit.hpp"
+#include "render/BlitTypes.hpp"
 #include "render/DisplayInternal.hpp"
 
 #if defined(__SSE2__)

@@ -29,18 +29,7 @@
 #include <string>
 #include <vector>
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-
-// Pixel layouts. Index8 holds palette indices (8-bit DirectDraw).
-enum class PixelFormat : std::uint8_t { Index8, R5G6B5, A1R5G5B5, X8R8G8B8, A8R8G8B8 };
-
-constexpr int BytesPerPixel(PixelFormat f) {
-  return f == PixelFormat::Index8 ? 1 : (f == PixelFormat::R5G6B5 || f == PixelFormat::A1R5G5B5) ? 2 : 4;
-}
-// The name the reports use for a layout ("X8R8G8B8", ...).
-const char* PixelFormatName(PixelFormat f);
+#include "render/PixelFormat.hpp"
 
 // A block of pixel memory standing in for a DirectDraw surface, a texture
 // level or a device back buffer.
@@ -87,14 +76,6 @@ struct RGBTRIPLE {
 struct PALETTEENTRY {
   BYTE peRed = 0, peGreen = 0, peBlue = 0, peFlags = 0;
 };
-
-// Shift and right-aligned mask of each channel of a pixel format.
-struct DDPIXELFORMATINFO {
-  DWORD dwRShift = 0, dwGShift = 0, dwBShift = 0, dwAShift = 0;
-  DWORD dwRMask = 0, dwGMask = 0, dwBMask = 0, dwAMask = 0;
-};
-// The descriptor of a 16- or 32-bit layout.
-DDPIXELFORMATINFO PixelFormatInfo(PixelFormat f);
 
 // Direct3D memory types of a record.
 enum DTMEMORYTYPE { DTMEMORYTYPE_VIDEO_RT = 0, DTMEMORYTYPE_SYSTEM = 1, DTMEMORYTYPE_VIDEO_NORT = 2 };

@@ -3,7 +3,6 @@
 #include <bit>
 #include <unordered_map>
 
-#include "platform/MessageQueue.hpp"
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
@@ -286,7 +285,7 @@ void DDTrackRecord(DDSURFACEDATA* lpSD) {
 void DTFatalPath() {
   const DTCON* con = lpDTCon();
   if (con && !con->strTextureFailMessage.empty()) ErrorBox("%s", con->strTextureFailMessage.c_str());
-  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  RequestClose();
 }
 
 bool DDCheckTextureSize(int nWidth, int nHeight) {
@@ -470,7 +469,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* lpSDTable, const int* lpEntries, int nCount) 
                !info.bOptional) {
       LogReport("DDLoadSurfaces: surface %d (%d x %d) cannot be made", n, info.nWidth, info.nHeight);
       ErrorBox("%s", "テクスチャの作成に失敗しました！");
-      platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+      RequestClose();
       ok = false;
     }
   }

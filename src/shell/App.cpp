@@ -59,6 +59,17 @@ volatile std::sig_atomic_t gSignalled = 0;
 
 void OnSignal(int) { gSignalled = 1; }
 
+// SIGTERM and SIGINT close the window as the close box does.
+void CloseOnSignal() {
+  if (!gSignalled) return;
+  gSignalled = 0;
+  SetExitReason("signal");
+  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+}
+
+constexpr int kCloseGraceMs = 5000;
+constexpr int kKillWaitMs = 1000;
+
 // The single-instance rule. False when this start must end.
 bool AcquireSingleInstance() {
   gLock = std::make_unique<platform::InstanceLock>(platform::InstanceLock::PathForGameDir("."));
@@ -72,12 +83,12 @@ bool AcquireSingleInstance() {
       "二重起動", "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?",
       platform::BoxButtons::YesNo, platform::BoxAnswer::No);
   if (answer != platform::BoxAnswer::Yes) return false;
-  if (!gLock->EndHolder(500)) {
+  // The running copy gets time to close in order and save before it is killed.
+  if (!gLock->EndHolder(kCloseGraceMs, kKillWaitMs)) {
     platform::ShowMessageBox("二重起動", "プログラムの終了に失敗しました。", platform::BoxButtons::Ok,
                              platform::BoxAnswer::Ok);
     return false;
   }
-  gLock->TryAcquire();
   return true;
 }
 
@@ -155,16 +166,40 @@ void DestroyWindow() {
   gWindow.reset();
 }
 
+// Hands a posted message to the window procedure. Nothing the procedure
+// throws leaves the main thread: it is reported and the window is closed; an
+// exception while closing (or a second one) ends the threads and then the
+// loop. False when the loop must end.
+bool DispatchGuarded(const platform::Message& msg) {
+  static bool closingAfterFailure = false;
+  try {
+    platform::MainWindowTarget::Get().Dispatch(msg);
+    return true;
+  } catch (const std::exception& e) {
+    LogReportEC("window message %u ended by an exception: %s", msg.id, e.what());
+  } catch (...) {
+    LogReportEC("window message %u ended by an exception", msg.id);
+  }
+  SetExitReason("error");
+  if (msg.id == platform::WM_CLOSE || closingAfterFailure) {
+    EndThreads(Threads());
+    return false;
+  }
+  closingAfterFailure = true;
+  platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+  return true;
+}
+
 // One round of the main window's messages while a stage loads at start; false
 // on a quit message.
 bool PumpWhileLoading() {
   auto& target = platform::MainWindowTarget::Get();
   if (gWindow) gWindow->PumpEvents();
+  CloseOnSignal();
   target.ServeSent();
   platform::Message msg;
   while (target.Peek(msg)) {
-    if (msg.id == platform::WM_QUIT) return false;
-    target.Dispatch(msg);
+    if (msg.id == platform::WM_QUIT || !DispatchGuarded(msg)) return false;
   }
   return true;
 }
@@ -197,20 +232,17 @@ int MessageLoop() {
   platform::Message msg;
   for (;;) {
     if (gWindow) gWindow->PumpEvents();
-    if (gSignalled) {
-      gSignalled = 0;
-      SetExitReason("signal");
-      target.Post(platform::WM_CLOSE);
-    }
+    CloseOnSignal();
     target.ServeSent();
     bool got = target.Peek(msg);
     if (got) {
       if (msg.id == platform::WM_QUIT) return static_cast<int>(msg.wParam);
-      target.Dispatch(msg);
+      if (!DispatchGuarded(msg)) return 0;
     }
     if (gWindow) gWindow->ShowFrame();
-    // An inactive window sleeps longer between looks at its events.
-    platform::SleepMs(!got && !Run().appActive ? 10 : 1);
+    // Sleep only when there was nothing to do; an inactive window sleeps
+    // longer between looks at its events.
+    if (!got) platform::SleepMs(Run().appActive ? 1 : 10);
   }
 }
 }  // namespace
@@ -234,8 +266,7 @@ bool AppInit(const CommandLine& cmd) {
   CreateWorkingFolders();
 
   // Frame timer.
-  frames.frameWait.Reset();
-  frames.schedule.Reset();
+  frames.pacer.Reset();
 
   if (!LoadDatabase(Database())) {
     LogError("データベースの読み込みに失敗…");
@@ -251,6 +282,7 @@ bool AppInit(const CommandLine& cmd) {
     return false;
   }
   SetProgressLimits(std::nullopt, sys.nChallengeStages);
+  BuildMusicTables(Database(), sys, GameMusic());
 
   // System.ini, with the key list of the project.
   std::vector<IniKeyDef> keys = sys.IniKeys();
@@ -295,12 +327,11 @@ bool AppInit(const CommandLine& cmd) {
   run.bpp = mode.bpp;
   if (mode.noVideoStretch) settings.DD_VideoStretch = 0;
 
-  frames.frameWait.Reset();
-  frames.schedule.Reset();
+  frames.pacer.Reset();
 
   if (gWindow) {
     gWindow->SetTitle(SjisToUtf8(sys.title));
-    gWindow->SetResizable(mode.windowed);
+    gWindow->SetResizable(mode.sizingFrame);
     gWindow->SetVSync(mode.vsync != 0);
     gWindow->SetFullscreen(!mode.windowed);
   }
@@ -327,6 +358,7 @@ bool AppInit(const CommandLine& cmd) {
     bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
     gWindow->Show(!mode.windowed || maximized);
   }
+  DDRouteErrorBoxes(true);
   ReportDisplayInfo(false);
   LogEC("DDInit成功");
 
@@ -342,9 +374,15 @@ bool AppInit(const CommandLine& cmd) {
     LogReportEC("DDSetTransmit失敗");
     return false;
   }
+  // The colour animation the project turns on: the Direct3D pulse and its
+  // step, the palette rotation at 8 bits.
+  ColourAnimation() = {sys.Option(kOptPulseColoursD3D) != 0, sys.Option(kOptPulseStep),
+                       sys.Option(kOptPaletteRotation8) != 0};
+  ResetColourAnimation();
   LogEC("1");
   int refresh = gWindow ? gWindow->RefreshRate() : 60;
   run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
+  frames.pacing = {run.direct3D, run.windowed, run.timerPacing, refresh};
 
   // Fonts: the project's face and menu font options.
   AppFontOptions fonts;
@@ -368,7 +406,7 @@ bool AppInit(const CommandLine& cmd) {
   if (Options().bMusic) BGM_Init(1, DefaultMusicSlots(false), DefaultMusicSlots(true), 5);
   std::vector<std::string> projectSounds;
   for (const SoundEntry& e : Database().sounds) projectSounds.push_back(e.file);
-  BuildSoundTables(BuiltInSystemSoundFiles(), projectSounds, Sounds().Descs(), Sounds().Entries());
+  BuildSoundTables(sys.systemSounds, projectSounds, Sounds().Descs(), Sounds().Entries());
   Audio().SetFile(cmd.audioOut);
   if (!DS_Init(22050, 8, 1)) {
     LogEC("DS_Init失敗！");
@@ -400,6 +438,7 @@ void AppTerm() {
   Audio().Close();
   Scenes().DeleteAll();
   ReleaseAppFonts();
+  DDRouteErrorBoxes(false);
   DDEnd();
   platform::QuitJoysticks();
   gWindow.reset();
@@ -431,6 +470,13 @@ int TarvikMain(const CommandLine& cmd) {
   auto& target = platform::MainWindowTarget::Get();
   target.BindToCurrentThread();
   target.SetProcedure(WindowProc);
+  // The helpers of every layer ask for the close through the window.
+  SetCloseRequestHandler([] { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); });
+  platform::cThread::SetFailureHandler([] {
+    SetExitReason("error");
+    RequestClose();
+  });
+  // While the main thread waits for a thread to end, it answers that thread's sends.
   platform::cThread::SetWaitHook([] { platform::MainWindowTarget::Get().ServeSent(); });
   platform::cThread::SetReporter([](const std::string& line, bool important) {
     if (important)
@@ -442,6 +488,7 @@ int TarvikMain(const CommandLine& cmd) {
   Run().noWait = cmd.noWait;
   Frames().frameLimit = cmd.frames;
   Frames().screenshots = cmd.screenshots;
+  Frames().stateDumps = cmd.frameDumps;
   Frames().timedMessages = cmd.sendAt;
 
   if (!cmd.headless) {

@@ -24,12 +24,16 @@ bool HandleClose(AppThreads& t, const CloseActions& a) {
   }
   LogEC("WM_CLOSE 成功！");
   if (a.stopMusic) a.stopMusic();
+  EndThreads(t);
+  if (a.destroyWindow) a.destroyWindow();
+  return true;
+}
+
+void EndThreads(AppThreads& t) {
   t.thLoad.Exit();
   t.thPause.Exit();
   t.thResult.Exit();
   LogEC("thPause.Exit()");
   t.thGame.Exit();
   LogEC("thGame.Exit()");
-  if (a.destroyWindow) a.destroyWindow();
-  return true;
 }

@@ -30,3 +30,5 @@ struct CloseActions {
 // thLoad, thPause, thResult and thGame in this order, and destroy the window.
 // Returns true when the window was destroyed.
 bool HandleClose(AppThreads& threads, const CloseActions& actions);
+// Ends thLoad, thPause, thResult and thGame in this order.
+void EndThreads(AppThreads& threads);

@@ -1,6 +1,7 @@
 #include "shell/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -15,7 +16,7 @@ void MakeAbsolute(std::string& path) {
 }
 }  // namespace
 
-bool ParseScreenshot(const std::string& value, ScreenshotRequest& out) {
+bool ParseFrameFile(const std::string& value, FrameFileRequest& out) {
   auto colon = value.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= value.size()) return false;
   std::uint64_t n = 0;
@@ -57,19 +58,28 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--headless", out.headless, "no window and no sound device; boxes take their default answer");
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
-  app.add_option("--dump-state", out.dumpState, "write the play state as JSON to FILE at exit");
+  // Repeatable options take one value per use, so that the stage path may
+  // follow any of them.
+  std::vector<std::string> dumps;
+  app.add_option("--dump-state", dumps,
+                 "write the play state as JSON to FILE at exit, or at the end of frame N (N:FILE, repeatable)")
+      ->type_name("[N:]FILE")
+      ->allow_extra_args(false);
   std::vector<std::string> shots;
-  app.add_option("--screenshot", shots, "write the frame presented as frame N (from 1) to FILE.png")
+  app.add_option("--screenshot", shots, "write the frame presented as frame N (from 1) to FILE.png (repeatable)")
       ->type_name("N:FILE.png")
+      ->allow_extra_args(false)
       ->check([](const std::string& v) {
-        ScreenshotRequest r;
-        return ParseScreenshot(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
+        FrameFileRequest r;
+        return ParseFrameFile(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
       });
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
   std::vector<std::string> sendAt;
-  app.add_option("--send-at", sendAt, "at frame N the game thread sends window message ID (FRAME:ID[:WPARAM[:LPARAM]])")
+  app.add_option("--send-at", sendAt,
+                 "at frame N the game thread sends window message ID (FRAME:ID[:WPARAM[:LPARAM]], repeatable)")
+      ->allow_extra_args(false)
       ->check([](const std::string& v) {
         CommandLine::TimedMessage m;
         return ParseTimedMessage(v, m) ? std::string() : "expected FRAME:ID[:WPARAM[:LPARAM]]";
@@ -86,10 +96,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     return 2;
   }
   for (const std::string& v : shots) {
-    ScreenshotRequest r;
-    ParseScreenshot(v, r);
+    FrameFileRequest r;
+    ParseFrameFile(v, r);
     MakeAbsolute(r.path);
     out.screenshots.push_back(r);
+  }
+  for (const std::string& v : dumps) {
+    FrameFileRequest r;
+    if (ParseFrameFile(v, r)) {
+      MakeAbsolute(r.path);
+      out.frameDumps.push_back(r);
+    } else if (out.dumpState.empty()) {
+      out.dumpState = v;
+    } else {
+      std::fprintf(stderr, "tarvik: --dump-state: one FILE at exit, and N:FILE for any frame\n");
+      return 2;
+    }
   }
   for (const auto& v : sendAt) ParseTimedMessage(v, out.sendAt.emplace_back());
   MakeAbsolute(out.dumpState);

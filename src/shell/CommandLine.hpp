@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-// A picture of the presented frame to write: frame numbers count from 1, as
-// --frames does.
-struct ScreenshotRequest {
+// A file to write at the end of a given frame (a picture of the presented
+// frame, or the state dump): frame numbers count from 1, as --frames does.
+struct FrameFileRequest {
   std::uint64_t frame = 0;
-  std::string path;  // a PNG file
+  std::string path;
 };
 
 struct CommandLine {
@@ -18,8 +18,9 @@ struct CommandLine {
   bool headless = false;
   std::uint64_t frames = 0;
   bool noWait = false;
-  std::string dumpState;
-  std::vector<ScreenshotRequest> screenshots;
+  std::string dumpState;  // the state dump at exit
+  std::vector<FrameFileRequest> frameDumps;  // state dumps at given frames
+  std::vector<FrameFileRequest> screenshots;
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
   bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
@@ -35,8 +36,8 @@ struct CommandLine {
   std::vector<TimedMessage> sendAt;
 };
 
-// "N:FILE.png" of --screenshot; false when it is malformed or N is 0.
-bool ParseScreenshot(const std::string& value, ScreenshotRequest& out);
+// "N:FILE" of --screenshot and --dump-state; false when it is malformed or N is 0.
+bool ParseFrameFile(const std::string& value, FrameFileRequest& out);
 // "FRAME:ID[:WPARAM[:LPARAM]]", decimal numbers. False when malformed.
 bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out);
 

@@ -13,6 +13,7 @@
 #include "render/FontSet.hpp"
 #include "data/GameSettings.hpp"
 #include "core/Log.hpp"
+#include "shell/StateDump.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 namespace {
@@ -23,7 +24,7 @@ void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
 // Writes the frame just presented where a --screenshot asked for it.
 void TakeScreenshots(const FrameLoop& loop) {
-  for (const ScreenshotRequest& shot : loop.screenshots) {
+  for (const FrameFileRequest& shot : loop.screenshots) {
     if (shot.frame != loop.frameCounter) continue;
     std::string error;
     const DWORD* frame = DDPresentedFrame();
@@ -31,6 +32,15 @@ void TakeScreenshots(const FrameLoop& loop) {
     if (frame && platform::WritePng(shot.path, frame, kScreenWidth, kScreenHeight, error)) continue;
     LogReport("screenshot %s: %s", shot.path.c_str(), error.c_str());
     std::fprintf(stderr, "tarvik: screenshot %s: %s\n", shot.path.c_str(), error.c_str());
+  }
+}
+
+// Writes the state dumps asked for at the end of this frame.
+void DumpState(const FrameLoop& loop) {
+  for (const FrameFileRequest& dump : loop.stateDumps) {
+    if (dump.frame != loop.frameCounter || WriteStateDump(dump.path)) continue;
+    LogReport("state dump %s: cannot write", dump.path.c_str());
+    std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", dump.path.c_str());
   }
 }
 
@@ -49,11 +59,12 @@ void DrawFrameRate(int nShowFps, int nFps, int nAverage) {
 
 void Present(FrameLoop& loop) {
   const RunState& run = Run();
-  if (run.direct3D && !run.noWait) loop.schedule.Wait(*loop.clock, Scenes().frameRate);
+  const int rate = Scenes().frameRate;
+  if (!run.noWait) loop.pacer.BeforePresent(*loop.clock, loop.pacing, rate);
   bool ok = DDPresent() != 0;
   TakeScreenshots(loop);
+  if (!run.noWait) loop.pacer.AfterPresent(*loop.clock, loop.pacing, rate);
   if (run.direct3D) {
-    loop.schedule.Presented(loop.clock->NowMs(), Scenes().frameRate);
     // The restore runs on the main thread while this thread waits for it, so
     // it never overlaps the drawing; at full screen too, since the window
     // here is not minimised on a lost device and activation may never come.
@@ -79,7 +90,7 @@ const std::string& ExitReason() { return gExitReason; }
 int RunFrame(FrameLoop& loop) {
   const RunState& run = Run();
   SceneManager& sm = Scenes();
-  if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, sm.frameRate);
+  if (!run.noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, sm.frameRate);
   ++loop.frameCounter;
   loop.frameStart = loop.clock->NowMs();
   for (const auto& m : loop.timedMessages)
@@ -104,15 +115,20 @@ int RunFrame(FrameLoop& loop) {
     DrawFrameRate(Settings().ShowFps, loop.stats.Fps(), loop.stats.AverageMs());
   }
   Present(loop);
+  DumpState(loop);
   return 1;
 }
 
 void ReportMissedScreenshots(const FrameLoop& loop) {
-  for (const ScreenshotRequest& shot : loop.screenshots) {
-    if (shot.frame <= loop.frameCounter) continue;
-    std::fprintf(stderr, "tarvik: screenshot %s not taken: the game ended after frame %llu\n", shot.path.c_str(),
-                 static_cast<unsigned long long>(loop.frameCounter));
-  }
+  auto report = [&](const std::vector<FrameFileRequest>& files, const char* what, const char* missed) {
+    for (const FrameFileRequest& f : files) {
+      if (f.frame <= loop.frameCounter) continue;
+      std::fprintf(stderr, "tarvik: %s %s %s: the game ended after frame %llu\n", what, f.path.c_str(), missed,
+                   static_cast<unsigned long long>(loop.frameCounter));
+    }
+  };
+  report(loop.screenshots, "screenshot", "not taken");
+  report(loop.stateDumps, "state dump", "not written");
 }
 
 int GameLoop() {

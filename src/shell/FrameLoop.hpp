@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 
-#include <vector>
-
 #include "platform/Clock.hpp"
 #include "shell/CommandLine.hpp"
 #include "shell/FramePacing.hpp"
 
 struct FrameLoop {
   platform::Clock* clock = &platform::SystemClock::Get();
-  FrameTimeWait frameWait;
-  PresentSchedule schedule;
+  FramePacer pacer;
+  PacingMode pacing;  // set at start, when the display mode is known
   FrameStats stats;
   std::uint64_t frameCounter = 0;
   std::uint32_t frameStart = 0;
@@ -22,7 +20,9 @@ struct FrameLoop {
   // Stop after this many frames (0 = run until closed).
   std::uint64_t frameLimit = 0;
   // Pictures of presented frames to write (--screenshot).
-  std::vector<ScreenshotRequest> screenshots;
+  std::vector<FrameFileRequest> screenshots;
+  // State dumps to write at the end of given frames (--dump-state N:FILE).
+  std::vector<FrameFileRequest> stateDumps;
   // Window messages sent to the main window at the start of a given frame.
   std::vector<CommandLine::TimedMessage> timedMessages;
 };
@@ -35,7 +35,8 @@ const std::string& ExitReason();
 
 // One frame; 0 when the game must end.
 int RunFrame(FrameLoop& loop);
-// Tells on stderr which --screenshot frames the run never reached.
+// Tells on stderr which --screenshot and --dump-state frames the run never
+// reached.
 void ReportMissedScreenshots(const FrameLoop& loop);
 // Body of thGame.
 int GameLoop();

@@ -1,5 +1,7 @@
 #include "shell/FramePacing.hpp"
 
+#include <algorithm>
+
 void FrameTimeWait::Wait(platform::Clock& clock, int frameRate) {
   std::uint32_t now = clock.NowMs();
   if (started_) {
@@ -31,6 +33,45 @@ void PresentSchedule::Presented(std::uint32_t now, int frameRate) {
 
 void PresentSchedule::Wait(platform::Clock& clock, int frameRate) {
   while (!MayPresent(clock.NowMs(), frameRate)) clock.SleepMs(1);
+}
+
+void VerticalBlank::Wait(platform::Clock& clock, int refreshRate) {
+  std::uint32_t now = clock.NowMs();
+  if (!started_) {
+    started_ = true;
+    origin_ = now;
+    blanks_ = 0;
+    return;
+  }
+  const double period = 1000.0 / (refreshRate > 0 ? refreshRate : 60);
+  // The next blank after the last one waited for, or the first one still to come.
+  std::int64_t passed = static_cast<std::int64_t>((now - origin_) / period);
+  blanks_ = std::max(blanks_ + 1, passed + 1);
+  while (static_cast<double>(now - origin_) < blanks_ * period) {
+    clock.SleepMs(1);
+    now = clock.NowMs();
+  }
+}
+
+void FramePacer::Reset() {
+  frameWait_.Reset();
+  schedule_.Reset();
+  blank_.Reset();
+}
+
+void FramePacer::BeforeFrame(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (!mode.direct3D) frameWait_.Wait(clock, frameRate);
+}
+
+void FramePacer::BeforePresent(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (mode.direct3D)
+    schedule_.Wait(clock, frameRate);
+  else if ((mode.windowed || !mode.timerPacing) && frameRate <= 60)
+    blank_.Wait(clock, mode.refreshRate);
+}
+
+void FramePacer::AfterPresent(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (mode.direct3D) schedule_.Presented(clock.NowMs(), frameRate);
 }
 
 void FrameStats::CountFrame(std::uint32_t now) {

@@ -32,6 +32,46 @@ class PresentSchedule {
   int frames_ = 0;
 };
 
+// The display's vertical blank as a clock schedule: blanks come every
+// 1000 / refresh milliseconds (in floating point) from the first wait on, and
+// a wait ends at the first blank after the one last waited for.
+class VerticalBlank {
+ public:
+  void Reset() { started_ = false; }
+  void Wait(platform::Clock& clock, int refreshRate);
+
+ private:
+  bool started_ = false;
+  std::uint32_t origin_ = 0;
+  std::int64_t blanks_ = 0;  // blanks since the origin, up to the last one waited for
+};
+
+// What the frame loop's pacing depends on, fixed at start.
+struct PacingMode {
+  bool direct3D = true;
+  bool windowed = true;
+  bool timerPacing = true;  // DirectDraw full screen copies instead of flipping
+  int refreshRate = 60;     // the display's
+};
+
+// The waits of one frame, in the frame loop's order. DirectDraw: frames start
+// at least 1000 / rate whole milliseconds apart, and the present waits for the
+// vertical blank (windowed, or flipping in full screen) unless the game runs
+// above 60 frames a second. Direct3D: the present keeps the schedule of
+// frame n at n * 1000 / rate within each second.
+class FramePacer {
+ public:
+  void Reset();
+  void BeforeFrame(platform::Clock& clock, const PacingMode& mode, int frameRate);
+  void BeforePresent(platform::Clock& clock, const PacingMode& mode, int frameRate);
+  void AfterPresent(platform::Clock& clock, const PacingMode& mode, int frameRate);
+
+ private:
+  FrameTimeWait frameWait_;
+  PresentSchedule schedule_;
+  VerticalBlank blank_;
+};
+
 // Frames per wall-clock second, and the 16-frame average of frame durations.
 class FrameStats {
  public:

@@ -9,6 +9,8 @@
 #include "input/FrameInput.hpp"
 #include "shell/FrameLoop.hpp"
 #include "core/Text.hpp"
+#include "render/DisplayState.hpp"
+#include "render/Palette.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/play/Play.hpp"
@@ -35,6 +37,14 @@ bool WriteStateDump(const std::string& path) {
   j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
                    {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},
                    {"lives", p.lives},                        {"extraLives", p.nExtraLives}};
+  // The colour animation: the pulse colour of entry 1 (grey, red = green =
+  // blue) and the animated palette entries 208-239 as shown.
+  nlohmann::json rotating = nlohmann::json::array();
+  for (int i = 208; i < 240; ++i) {
+    const PALETTEENTRY& e = DisplayPalette()[i];
+    rotating.push_back((e.peRed << 16) | (e.peGreen << 8) | e.peBlue);
+  }
+  j["colourAnimation"] = {{"pulse", DDPulseColour(1).dwDiffuse & 0xFF}, {"palette", rotating}};
   const PADSTATE& pad = Pads()[0];
   j["pad"] = {{"directions", pad.wDir},
               {"buttons", pad.wButton},

@@ -6,8 +6,6 @@
 
 #include "data/GamePath.hpp"
 #include "platform/Clock.hpp"
-#include "platform/MessageQueue.hpp"
-#include "platform/Messages.hpp"
 #include "platform/Thread.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
@@ -30,8 +28,6 @@ std::optional<std::string> DiskPath(const std::string& name) {
   }
   return ResolveGamePath(name);
 }
-
-void CloseMainWindow() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
 
 }  // namespace
 
@@ -56,11 +52,15 @@ enum class ReadOutcome { kRead, kFailed, kQuit };
 ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadContext& ctx,
                         const StageLoader* loader) {
   if (!loader || !loader->thread) return ReadStageFile(path, stage, ctx) ? ReadOutcome::kRead : ReadOutcome::kFailed;
-  // The loader thread alone touches the stage until it has ended.
+  // The loader thread reads into a stage of its own; the stage in play takes
+  // it only when the read was finished and not abandoned by a quit.
+  cStage fresh;
+  fresh.sPath = stage.sPath;
+  fresh.bVersionSearch = stage.bVersionSearch;
   bool loaded = false;
   int newer = 0;
   if (!loader->thread->Start([&] {
-        loaded = ReadStageFile(path, stage, ctx);
+        loaded = ReadStageFile(path, fresh, ctx);
         newer = newerFileFlag;
         return 0;
       }))
@@ -79,7 +79,9 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
   loader->thread->Wait();
   // The refusal of a newer file is told on the calling thread.
   newerFileFlag = newer;
-  return loaded ? ReadOutcome::kRead : ReadOutcome::kFailed;
+  if (!loaded) return ReadOutcome::kFailed;
+  stage = std::move(fresh);
+  return ReadOutcome::kRead;
 }
 
 }  // namespace
@@ -145,7 +147,7 @@ bool FinishStageLoad(cStage& stage, cStage* kept, cStageChara* heroCopy) {
   int hero = FindHero(stage);
   if (hero < 0) {
     LogError("主人公が配置されていないのでプレイできません！");
-    CloseMainWindow();
+    RequestClose();
     return false;
   }
   if (kept) kept->CopyPlayDataFrom(stage);
@@ -163,7 +165,7 @@ bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage
   std::string shown = SjisToUtf8(*path);
   if (!StageEndValueOk(*path)) {
     LogError("ステージファイル %s が破損しています！", shown.c_str());
-    CloseMainWindow();
+    RequestClose();
     return false;
   }
   ReadOutcome read = ReadForPlay(*path, stage, ctx, loader);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "AudioFixtures.hpp"
@@ -29,16 +30,36 @@ Stat Measure(const std::filesystem::path& wav, double start, double length) {
   return s;
 }
 
-// The built default game plus bgm/Option.ogg (a 1 s tone of 440 Hz) and
-// bgm/Stage.mid (one wood-block stroke per half-second beat).
-std::filesystem::path MakeGame(const testsupport::TempDir& dir) {
+// The music list of the fixture game: the default project's title piece, then
+// pieces with other names than the fixed files of the music slots.
+enum Piece { kTitle = 1, kTone = 2, kBeat = 3, kQuietTone = 4 };
+
+// The built default game plus bgm/Tone.ogg (a 1 s tone of 440 Hz) and
+// bgm/Beat.mid (one wood-block stroke per half-second beat). Its music list
+// names Tone.ogg at volume 100 and 50, and Beat.mid as "bgm\Beat.MID"; the
+// options scene plays Tone.ogg, looping when `optionsLoop` is set.
+std::filesystem::path MakeGame(const testsupport::TempDir& dir, bool optionsLoop = true) {
   auto game = dir.path() / "game";
   std::string built = testsupport::EnvPath("TARVIK_DEFAULT_GAME");
   if (built.empty()) return {};
   std::filesystem::copy(built, game, std::filesystem::copy_options::recursive);
-  RunProgram(kSox, {"-n", (game / "bgm/Option.ogg").string(), "synth", "1", "sine", "440", "vol", "0.5"});
-  testsupport::WriteFile(game / "bgm/Stage.mid",
+  RunProgram(kSox, {"-n", (game / "bgm/Tone.ogg").string(), "synth", "1", "sine", "440", "vol", "0.5"});
+  testsupport::WriteFile(game / "bgm/Beat.mid",
                          MidiFile(0, 96, {Bytes({0x00, 0x99, 76, 120, 0x0C, 0x89, 76, 0, 0x54, 0xFF, 0x2F, 0x00})}, false));
+  testsupport::EditDataFile(game / "default/database/Bgm.dat", [](nlohmann::json& j) {
+    auto& list = j["records"];
+    ASSERT_EQ(list.size(), kTitle + 1u);
+    auto entry = [](const char* file, int volume) {
+      return nlohmann::json{{"name", file}, {"file", file}, {"flags", 0}, {"playParam", volume}};
+    };
+    list.push_back(entry("bgm\\Tone.ogg", 100));
+    list.push_back(entry("bgm\\Beat.MID", 100));
+    list.push_back(entry("bgm\\Tone.ogg", 50));
+  });
+  testsupport::EditDataFile(game / "default/System.dat", [&](nlohmann::json& j) {
+    j["record"]["sceneMusic"][3] = kTone;
+    j["record"]["sceneMusicFlags"][3] = optionsLoop ? 1 : 0;
+  });
   return game;
 }
 }  // namespace
@@ -48,13 +69,14 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
   testsupport::TempDir dir;
   auto game = MakeGame(dir);
   ASSERT_FALSE(game.empty());
-  ASSERT_TRUE(std::filesystem::exists(game / "bgm/Option.ogg"));
+  ASSERT_TRUE(std::filesystem::exists(game / "bgm/Tone.ogg"));
   auto run = [&](const std::string& name) {
     auto wav = dir.path() / name;
     // Frame 10: the decide sound. Frame 60: options music (Ogg). Frame 180:
-    // stage music 1 (MIDI). Frame N mixes the 1/60 s from (N - 1) / 60 on.
+    // stage music (MIDI). Frame N mixes the 1/60 s from (N - 1) / 60 on.
     auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "420", "--audio-out",
-                        wav.string(), "--send-at", "10:1029:1", "--send-at", "60:1030:3", "--send-at", "180:1030:4:1"});
+                        wav.string(), "--send-at", "10:1029:1", "--send-at", "60:1030:3", "--send-at",
+                        "180:1030:4:" + std::to_string(kBeat)});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     return wav;
   };
@@ -82,6 +104,77 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
   }
   // The same run again gives the same file.
   EXPECT_EQ(testsupport::ReadFile(run("b.wav")), testsupport::ReadFile(wav));
+}
+
+// The system sound slots take their files from the project's settings: a
+// project that renames the decide sound plays its own file, and the name the
+// program used to build in is not looked for.
+TEST(AudioRun, SystemSoundsTakeTheNamesOfTheProjectSettings) {
+  if (!std::filesystem::exists(kSox)) GTEST_SKIP() << "sox is not installed";
+  namespace fs = std::filesystem;
+  testsupport::TempDir dir;
+  auto game = MakeGame(dir);
+  ASSERT_FALSE(game.empty());
+  fs::rename(game / "wave/Decide.wav", game / "wave/Pick.wav");
+  const std::string tool = testsupport::EnvPath("TARVIK_DATA_BIN");
+  int edited = 0;
+  for (const char* folder : {"default", "data"}) {
+    fs::path sys = game / folder / "System.dat";
+    if (!fs::exists(sys)) continue;
+    fs::path json = dir.path() / "System.json";
+    ASSERT_EQ(RunProgram(tool, {"dump", sys.string(), "-o", json.string()}).exitCode, 0);
+    auto j = nlohmann::json::parse(testsupport::ReadFile(json));
+    auto& names = j["record"]["systemSounds"];
+    ASSERT_EQ(names[1], "wave\\Decide.wav");
+    names[1] = "wave\\Pick.wav";
+    testsupport::WriteFile(json, j.dump());
+    auto built = RunProgram(tool, {"build", json.string(), sys.string()});
+    ASSERT_EQ(built.exitCode, 0) << built.out;
+    ++edited;
+  }
+  ASSERT_GT(edited, 0);
+  auto wav = dir.path() / "pick.wav";
+  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--audio-out",
+                      wav.string(), "--send-at", "10:1029:1"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::string report = testsupport::ReadFile(game / "Report_Game.txt");
+  EXPECT_EQ(report.find("の読み込みに失敗しました"), std::string::npos) << report;
+  EXPECT_EQ(Measure(wav, 0, 0.149).rms, 0);
+  EXPECT_GT(Measure(wav, 0.16, 0.08).rms, 0.02);
+}
+
+TEST(AudioRun, MusicRequestsPlayTheProjectsMusicList) {
+  if (!std::filesystem::exists(kSox)) GTEST_SKIP() << "sox is not installed";
+  testsupport::TempDir dir;
+  auto game = MakeGame(dir, false);
+  ASSERT_FALSE(game.empty());
+  auto wav = dir.path() / "music.wav";
+  // Frame 10: options music, its loop switch off. Frame 120: stage music, the
+  // tone at volume 50. Frame 200: stage music "bgm\Beat.MID". Frame 300: stage
+  // music 0.
+  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "400", "--audio-out",
+                      wav.string(), "--send-at", "10:1030:3", "--send-at", "120:1030:4:" + std::to_string(kQuietTone),
+                      "--send-at", "200:1030:4:" + std::to_string(kBeat), "--send-at", "300:1030:4:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::string report = testsupport::ReadFile(game / "Report_Game.txt");
+  EXPECT_EQ(report.find("Midi "), std::string::npos) << report;  // every piece was found
+
+  Stat loud = Measure(wav, 0.3, 0.5);  // the options piece, at volume 100
+  EXPECT_NEAR(loud.rms, 0.5 / std::sqrt(2.0), 0.03);
+  EXPECT_NEAR(loud.freq, 440, 15);
+  EXPECT_EQ(Measure(wav, 1.3, 0.6).rms, 0);  // it ended after its second and did not restart
+  Stat quiet = Measure(wav, 2.2, 0.5);  // the same file at volume 50
+  EXPECT_NEAR(quiet.freq, 440, 15);
+  EXPECT_NEAR(20 * std::log10(quiet.rms / loud.rms), -6.02, 0.1);
+  // The ".MID" entry plays bgm/Beat.mid: a stroke every half second from
+  // frame 200 on, and near silence between.
+  const double start = 199.0 / 60;
+  for (int beat : {0, 1, 2}) {
+    double stroke = Measure(wav, start + 0.5 * beat, 0.05).rms;
+    EXPECT_GT(stroke, 0.01) << "beat " << beat;
+    EXPECT_LT(Measure(wav, start + 0.5 * beat + 0.3, 0.15).rms, stroke / 4) << "beat " << beat;
+  }
+  EXPECT_LT(Measure(wav, 299.0 / 60 + 0.3, 1.2).rms, 0.001);  // number 0 stopped the music
 }
 
 TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {

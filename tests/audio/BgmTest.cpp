@@ -177,13 +177,18 @@ TEST(MusicRequests, StageLoopFlagDecidesWhetherThePieceRepeats) {
   }
 }
 
-TEST(MusicRequests, WithoutTablesTheFixedFileOfTheSlotPlays) {
+TEST(MusicRequests, EmptyTablesNeverFallBackToTheFixedFiles) {
+  // A damaged project with no music list or scene table: the request is
+  // reported and nothing plays, even where the slot's fixed file exists.
   BgmRig rig;
   rig.game.Write("bgm/WorldMap.mid", kShortPiece);
+  rig.game.Write("bgm/Stage.mid", kShortPiece);
   MusicTables t;
   HandleMusicRequest(rig.bgm, 1, 0, t);
-  EXPECT_EQ(rig.bgm.CurrentSlot(), 1);
-  EXPECT_EQ(rig.bgm.ChannelKind(0), kChannelMidi);
+  EXPECT_EQ(rig.bgm.CurrentSlot(), -1);
+  HandleMusicRequest(rig.bgm, 4, 1, t);
+  EXPECT_EQ(rig.bgm.CurrentSlot(), -1);
+  EXPECT_EQ(rig.bgm.ChannelKind(0), kChannelIdle);
 }
 
 TEST(BgmPlay, ChangingMusicWhileTheAudioThreadMixesNeverBlocks) {

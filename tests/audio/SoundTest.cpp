@@ -6,6 +6,7 @@
 
 #include "audio/Mixer.hpp"
 #include "audio/Sound.hpp"
+#include "data/SystemData.hpp"
 #include "AudioFixtures.hpp"
 
 using namespace audiotest;
@@ -183,7 +184,7 @@ TEST(SoundVolume, SetVolumeAddsWhenRelativeAndClamps) {
 TEST(SoundTables, SystemSlotsThenProjectSoundsFromEntryOne) {
   std::vector<SOUNDDESC> descs;
   std::vector<SOUNDENTRY> entries;
-  BuildSoundTables(BuiltInSystemSoundFiles(), {"", "wave\\p1.wav", "wave\\p2.wav"}, descs, entries);
+  BuildSoundTables(DefaultSystemSoundFiles(), {"", "wave\\p1.wav", "wave\\p2.wav"}, descs, entries);
   ASSERT_EQ(descs.size(), 19u);  // 3 project entries + 16
   EXPECT_EQ(entries.size(), 19u);
   EXPECT_EQ(descs[0].file, "wave\\Cursor.wav");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <utility>
 #include <vector>
 
-#include "platform/MessageQueue.hpp"
 #include "core/Checked.hpp"
 #include "core/Log.hpp"
 #include "support/TestSupport.hpp"
@@ -18,21 +18,13 @@ class CheckedAccess : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(InitReport((dir_ / "Report_Game.txt").string()));
-    DrainWindowMessages();
+    SetCloseRequestHandler([this] { ++closeRequests_; });
   }
-  void DrainWindowMessages() {
-    platform::Message m;
-    while (platform::MainWindowTarget::Get().Peek(m)) {
-    }
-  }
-  int CloseRequests() {
-    int n = 0;
-    platform::Message m;
-    while (platform::MainWindowTarget::Get().Peek(m)) n += m.id == platform::WM_CLOSE;
-    return n;
-  }
+  void TearDown() override { SetCloseRequestHandler(nullptr); }
+  int CloseRequests() { return std::exchange(closeRequests_, 0); }
   std::vector<std::string> Report() { return testsupport::ReadLines(dir_ / "Report_Game.txt"); }
   testsupport::TempDir dir_;
+  int closeRequests_ = 0;
 };
 
 TEST_F(CheckedAccess, InRangeIsSilent) {

@@ -6,30 +6,13 @@
 #include <filesystem>
 
 #include "data/GamePath.hpp"
+#include "KeyConfigFile.hpp"
 #include "input/KeyConfig.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {
 
-void Put32(std::string& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// A file: entries given as (source, code), padded with two junk bytes each.
-std::string KeyFile(const std::vector<std::pair<std::int32_t, std::uint16_t>>& entries, std::int32_t count,
-                    std::int32_t joysticks, std::int32_t use) {
-  std::string b;
-  for (auto [source, code] : entries) {
-    Put32(b, static_cast<std::uint32_t>(source));
-    b += static_cast<char>(code & 0xFF);
-    b += static_cast<char>(code >> 8);
-    b += "\xCC\xCC";
-  }
-  Put32(b, static_cast<std::uint32_t>(count));
-  Put32(b, static_cast<std::uint32_t>(joysticks));
-  Put32(b, static_cast<std::uint32_t>(use));
-  return b;
-}
+using keytest::KeyFile;
 
 std::vector<std::pair<std::int32_t, std::uint16_t>> SampleEntries() {
   return {{0, 256}, {0, 512}, {0, 1024}, {0, 2048}, {1, 1}, {1, 2}, {8, 0x20}, {8, 0x0D},

@@ -84,3 +84,68 @@ TEST(FrameStats, AverageChangesEvery16Frames) {
 }
 
 }  // namespace
+
+namespace {
+// The times at which the frames of a run are presented: each frame waits as
+// the frame loop does, then works for `workMs`.
+std::vector<std::uint32_t> PresentTimes(const PacingMode& mode, int frameRate, int frames, std::uint32_t workMs) {
+  FakeClock clock;
+  FramePacer pacer;
+  std::vector<std::uint32_t> times;
+  for (int i = 0; i < frames; ++i) {
+    pacer.BeforeFrame(clock, mode, frameRate);
+    clock.now += workMs;
+    pacer.BeforePresent(clock, mode, frameRate);
+    times.push_back(clock.now);
+    pacer.AfterPresent(clock, mode, frameRate);
+  }
+  return times;
+}
+}  // namespace
+
+TEST(FramePacer, EachPathAndModeKeepsItsPace) {
+  struct Case {
+    const char* what;
+    PacingMode mode;
+    int frameRate;
+    std::uint32_t span;  // from the first present to the 601st
+  };
+  const Case cases[] = {
+      // DirectDraw in a window waits for the display's blank after the 16 ms
+      // frame time: 600 frames take ten seconds on a 60 Hz display.
+      {"DirectDraw window 60 Hz", {false, true, true, 60}, 60, 10000},
+      // Flipping in full screen waits for the blank too; timer pacing copies
+      // and keeps only the 16 ms frame time.
+      {"DirectDraw full screen, flip", {false, false, false, 60}, 60, 10000},
+      {"DirectDraw full screen, timer", {false, false, true, 60}, 60, 600 * 16},
+      // A stage above 60 frames a second is held only by its frame time.
+      {"DirectDraw window, stage at 100", {false, true, true, 60}, 100, 600 * 10},
+      // Direct3D keeps n * 1000 / 60 within each second, and a new second
+      // starts at the 60th present (59 * 16.67 ms, whole: 984): ten such
+      // seconds, then the next frame after its 3 ms of work.
+      {"Direct3D", {true, true, true, 60}, 60, 10 * 984 + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto times = PresentTimes(c.mode, c.frameRate, 601, 3);
+    EXPECT_EQ(times[600] - times[0], c.span);
+    if (c.mode.direct3D) continue;
+    // DirectDraw frames are never closer than the frame time.
+    for (std::size_t i = 1; i < times.size(); ++i) ASSERT_GE(times[i] - times[i - 1], 1000u / c.frameRate) << i;
+  }
+}
+
+TEST(FramePacer, DirectDrawPresentsLandOnTheBlanksOfA75HzDisplay) {
+  // Frames start 16 ms apart; each present waits for the next blank, which
+  // comes every 13.33 ms, so a present follows the last after one or two.
+  auto times = PresentTimes({false, true, true, 75}, 60, 601, 3);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    std::uint32_t at = times[i] - times[0];
+    std::uint32_t blank = at * 3 / 40;        // the blank just before or at it
+    EXPECT_EQ(at, (blank * 40 + 2) / 3) << i;  // is at the blank's first whole millisecond
+    std::uint32_t gap = times[i] - times[i - 1];
+    EXPECT_TRUE(gap == 13 || gap == 14 || gap == 26 || gap == 27) << i << ": " << gap;
+  }
+  EXPECT_GE(times[600] - times[0], 600u * 16);
+  EXPECT_LE(times[600] - times[0], 600u * 16 + 14);
+}

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include "platform/InstanceLock.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {
@@ -72,22 +73,85 @@ TEST(Program, InvalidScreenModeEndsTheStart) {
   EXPECT_EQ(Dump(dir)["frames"], 0);
 }
 
+// True once the program with process id `pid` holds the game folder's lock.
+bool HoldsTheLock(const TempDir& dir, int pid) {
+  return platform::InstanceLock(platform::InstanceLock::PathForGameDir(dir.path().string())).HolderPid() == pid;
+}
+
 TEST(Program, SecondInstanceHeadlessAnswersNoAndExits) {
   TempDir dir;
   testsupport::CopyDefaultGame(dir.path());
   WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
-  // The first instance runs paced for a while; the second starts meanwhile.
-  std::thread first([&] {
-    RunTarvik({"--headless", "--frames", "240", "--game-dir", dir.path().string()});
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The first instance runs paced until it is ended; the second starts once
+  // the first holds the lock.
+  testsupport::Process first(testsupport::EnvPath("TARVIK_BIN"),
+                             {"--headless", "--frames", "100000", "--game-dir", dir.path().string()});
+  ASSERT_TRUE(testsupport::WaitFor([&] { return HoldsTheLock(dir, first.pid()); }));
   TempDir other;
   auto second = RunTarvik({"--headless", "--no-wait", "--frames", "1", "--game-dir", dir.path().string(),
                            "--dump-state", (other / "state.json").string()});
-  first.join();
   EXPECT_EQ(second.exitCode, 0);
   EXPECT_NE(second.out.find("[二重起動] 既に起動しています。"), std::string::npos) << second.out;
   EXPECT_FALSE(std::filesystem::exists(other / "state.json"));
+  // The first one is still there.
+  EXPECT_TRUE(HoldsTheLock(dir, first.pid()));
+}
+
+// What a second copy answered with "Yes" does to the first: SIGTERM, and the
+// first closes in order (its state dump says why) and frees the lock.
+TEST(Program, EndingTheHolderLetsItCloseInOrder) {
+  TempDir dir;
+  testsupport::CopyDefaultGame(dir.path());
+  WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
+  testsupport::Process first(testsupport::EnvPath("TARVIK_BIN"),
+                             {"--headless", "--frames", "100000", "--game-dir", dir.path().string(), "--dump-state",
+                              (dir / "state.json").string()});
+  ASSERT_TRUE(testsupport::WaitFor([&] { return HoldsTheLock(dir, first.pid()); }));
+  platform::InstanceLock lock(platform::InstanceLock::PathForGameDir(dir.path().string()));
+  EXPECT_TRUE(lock.EndHolder(60000, 1000));
+  auto r = first.Finish();
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  auto state = Dump(dir);
+  EXPECT_EQ(state["exitReason"], "signal");
+  EXPECT_LT(state["frames"], 100000);
+  EXPECT_EQ(lock.TryAcquire(), platform::InstanceLock::Result::Acquired);
+}
+
+// A holder that ignores SIGTERM is killed after the grace period and the lock
+// is taken; a lock whose recorded process is not the holder is not taken.
+TEST(Program, HolderThatStaysIsKilledOrTheLockIsNotTaken) {
+  TempDir dir;
+  const std::string path = (dir / "lock").string();
+  struct Case {
+    const char* name;
+    std::string script;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"ignores SIGTERM", "trap '' TERM; exec 9>" + path + "; flock -x 9; echo $$ >&9; exec sleep 300",
+       true},
+      {"names another process",
+       "sleep 300 & decoy=$!; trap '' TERM; exec 9>" + path + "; flock -x 9; echo $decoy >&9; exec sleep 300",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    testsupport::Process holder("/bin/bash", {"-c", c.script});
+    platform::InstanceLock lock(path);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return lock.HolderPid() != 0; }));
+    EXPECT_EQ(lock.EndHolder(100, 2000), c.taken);
+    EXPECT_EQ(lock.TryAcquire() == platform::InstanceLock::Result::Acquired, c.taken);
+    lock.Release();
+  }
+}
+
+// A run that times out is ended with everything it started: a child that
+// keeps the output open does not keep the helper waiting.
+TEST(Program, TimeoutEndsTheWholeProcessGroup) {
+  auto r = testsupport::RunProgram("/bin/bash", {"-c", "sleep 300 & wait"}, 1);
+  EXPECT_EQ(r.exitCode, -1);
+  EXPECT_NE(r.out.find("[killed after timeout]"), std::string::npos);
 }
 
 TEST(Program, UnknownOptionIsAnErrorWithCode2) {

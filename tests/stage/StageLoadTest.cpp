@@ -114,11 +114,15 @@ TEST_F(StageLoadTest, ReadsOnTheLoaderThreadWhileTheCallerPumps) {
   EXPECT_FALSE(LoadStageForPlay("data\\stg4\\Newer", true, refused, nullptr, nullptr, {}, &loader));
   EXPECT_NE(Report().find("ソフトより上位のバージョンのファイルは使用できません。"), std::string::npos) << Report();
 
-  // A quit message met while waiting ends the load as a failure, thread stopped.
+  // A quit message met while waiting ends the load as a failure, thread
+  // stopped; the read the thread finished meanwhile is dropped, so no stage
+  // is marked loaded.
   StageLoader quitting{&thread, [] { return false; }};
   cStage other;
   EXPECT_FALSE(LoadStageForPlay("data\\stg4\\Default", true, other, &kept, nullptr, {}, &quitting));
   EXPECT_FALSE(thread.HasThread());
+  EXPECT_FALSE(other.bLoaded);
+  EXPECT_TRUE(other.charas.empty());
 }
 
 TEST_F(StageLoadTest, Failures) {

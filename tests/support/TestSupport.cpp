@@ -1,6 +1,8 @@
 #include "support/TestSupport.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +61,19 @@ void CopyDefaultGame(const std::filesystem::path& to) {
   fs::copy(to / "default", to / "data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
+void EditDataFile(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& edit) {
+  const std::string tool = EnvPath("TARVIK_DATA_BIN");
+  const std::filesystem::path json = file.string() + ".json";
+  RunResult r = RunProgram(tool, {"dump", file.string(), "-o", json.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  nlohmann::json j = nlohmann::json::parse(ReadFile(json));
+  edit(j);
+  WriteFile(json, j.dump(2));
+  r = RunProgram(tool, {"build", json.string(), file.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::filesystem::remove(json);
+}
+
 std::string EnvPath(const char* name) {
   if (const char* v = std::getenv(name); v && *v) return v;
   const std::string n = name;
@@ -71,12 +86,12 @@ std::string EnvPath(const char* name) {
   return built;
 }
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds) {
-  RunResult result;
+Process::Process(const std::string& program, const std::vector<std::string>& args) {
   int pipefd[2];
-  if (pipe(pipefd) != 0) return result;
+  if (pipe(pipefd) != 0) return;
   pid_t pid = fork();
   if (pid == 0) {
+    setpgid(0, 0);
     dup2(pipefd[1], 1);
     dup2(pipefd[1], 2);
     close(pipefd[0]);
@@ -89,28 +104,64 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     _exit(127);
   }
   close(pipefd[1]);
-  std::thread reader([&] {
+  if (pid < 0) {
+    close(pipefd[0]);
+    return;
+  }
+  // Also here, so that the group exists before any kill of it.
+  setpgid(pid, pid);
+  pid_ = pid;
+  out_ = pipefd[0];
+  reader_ = std::thread([this] {
     char buf[4096];
     ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) result.out.append(buf, n);
+    while ((n = read(out_, buf, sizeof buf)) > 0) output_.append(buf, n);
   });
+}
+
+Process::~Process() {
+  if (!finished_) Finish(0);
+}
+
+RunResult Process::Finish(int timeoutSeconds) {
+  RunResult result;
+  finished_ = true;
+  if (pid_ < 0) return result;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   int status = 0;
+  bool killed = false;
   for (;;) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      result.out += "\n[killed after timeout]";
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) break;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      killed = true;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  reader.join();
-  close(pipefd[0]);
+  // What the program started may still hold the output open: end the group.
+  kill(-pid_, SIGKILL);
+  reader_.join();
+  close(out_);
+  result.out = std::move(output_);
+  if (killed) result.out += "\n[killed after timeout]";
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds) {
+  return Process(program, args).Finish(timeoutSeconds);
 }
 
 std::optional<RunResult> RunInXvfb(const std::string& script, const std::string& screen, int timeoutSeconds) {

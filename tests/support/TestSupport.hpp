@@ -2,8 +2,11 @@
 // Test helpers: a temporary folder per test, small file helpers, and a run of
 // the real program.
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -29,6 +32,30 @@ struct RunResult {
   std::string out;  // stdout and stderr together
 };
 
+// A program started in a process group of its own, its output collected.
+class Process {
+ public:
+  Process(const std::string& program, const std::vector<std::string>& args);
+  ~Process();  // finishes the run (killing it) if Finish was not called
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  int pid() const { return pid_; }
+  // Waits at most timeoutSeconds for the program to end; then the whole
+  // process group is killed (so nothing it started keeps the output open).
+  RunResult Finish(int timeoutSeconds = 60);
+
+ private:
+  int pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+  std::thread reader_;
+  bool finished_ = false;
+};
+
+// Polls `condition` every 5 ms until it holds or timeoutSeconds have passed;
+// returns its last value.
+bool WaitFor(const std::function<bool()>& condition, int timeoutSeconds = 30);
+
 // Runs the tarvik program (from TARVIK_BIN) with arguments, waiting at most
 // timeoutSeconds.
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds = 60);
@@ -43,6 +70,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 // out its System.ini, which each test writes itself, and copies its default/
 // to data/ as a first start does.
 void CopyDefaultGame(const std::filesystem::path& to);
+// Rewrites a data file of a game through its JSON: tarvik-data dumps it,
+// `edit` changes the JSON, tarvik-data builds the file again. Failures are
+// test failures.
+void EditDataFile(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& edit);
 // A path of this build: TARVIK_BIN, TARVIK_DATA_BIN, TARVIK_SOURCE or
 // TARVIK_DEFAULT_GAME, the default game folder as the build made it (an
 // environment variable of the same name wins).
