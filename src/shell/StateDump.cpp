@@ -24,7 +24,10 @@ bool WriteStateDump(const std::string& path) {
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
-  if (const cScene* s = sm.Current()) j["scene"]["state"] = s->state;
+  if (const cScene* s = sm.Current()) {
+    j["scene"]["state"] = s->state;
+    j["scene"]["subState"] = s->subState;
+  }
   const cStage& stage = PlayStage();
   j["stage"] = {{"loaded", stage.bLoaded},
                 {"path", SjisToUtf8(stage.sPath)},

@@ -109,6 +109,9 @@ class cPlay {
   bool SetStage(bool bLoadStage, bool bMusicRestart);
   // One play frame: the pad of player 0 for this frame.
   PlayOutcome Tick(const PADSTATE& pad);
+  // The start of play after the start banners: the hero's basic animation
+  // begins again from its first step, standing (flying when it flies).
+  void RestartHeroAnim();
   // After kHeroDeathOver: takes a life (unless endless or a one-stage run) and
   // tells whether the play goes on or the game is over.
   AfterDeath HeroDeathOver();
@@ -219,6 +222,10 @@ class cPlay {
   // The pad of player 0 in this frame.
   const PADSTATE& Pad() const { return pad_; }
 
+  // Whether a list of appearance conditions holds against the hero (mode 0:
+  // all of them, 1: any); an empty list holds.
+  bool CondsHold(const std::vector<cEdCond>& conds, int mode) const;
+
   // Is the rectangle on screen (overlaps the view)?
   bool OnScreen(const PlayRect& r) const;
 
@@ -254,7 +261,6 @@ class cPlay {
   void SetupBoxes(cChara& c);
   void BuildSubStepMask();
   void PlaceCamerasOnHero();
-  bool CondsHold(const std::vector<cEdCond>& conds, int mode) const;
   void AppearancePass();
   int GroupOf(const cChara& c) const;
   void StageStartTriggers();

@@ -23,8 +23,16 @@ void cPlay::SetBasicAnim(cChara& c, int anim) {
   c.nAnimTime = 0;
 }
 
+void cPlay::RestartHeroAnim() {
+  if (!hero_) return;
+  hero_->nBasicAnim = -1;  // so that the same animation starts again too
+  SetBasicAnim(*hero_, hero_->Flying() ? kAnimFly : kAnimStand);
+}
+
 void cPlay::AdvanceAnimations() {
   auto advance = [&](cChara& c) {
+    // The gauge shown over a character after a change runs out frame by frame.
+    if (c.nGaugeFrames > 0) --c.nGaugeFrames;
     const std::vector<AnimeFrame>* frames = BasicFrames(db_, c.nAnimSet, c.nBasicAnim);
     if (!frames || frames->empty()) return;
     int n = static_cast<int>(frames->size());
