@@ -246,6 +246,13 @@ class cPlay {
   // characters of the running sub-step.
   std::vector<cChara*> byId_;
   std::vector<cChara*> blockCharas_;
+  // Once the block characters have moved in a sub-step they stay put: they
+  // are then sorted by left edge so a character finds the ones near it.
+  bool blockCharasSorted_ = false;
+  double blockCharaMaxWidth_ = 0.0;
+  void SortBlockCharas();
+  // The block characters whose body may overlap the span [left, right].
+  std::pair<std::size_t, std::size_t> BlockCharasNear(double left, double right) const;
   PADSTATE pad_;
 
   // Set-up (PlaySetup.cpp).

@@ -101,8 +101,25 @@ int cPlay::CharaContacts() {
         if (cChara* c = FindChara(id); takesPart(c)) listI.push_back(c);
       for (int id : forces_[j])
         if (cChara* c = FindChara(id); takesPart(c)) listJ.push_back(c);
+      // List j by the left edge of box A, so that each O looks only at the
+      // characters near it; the pairs are still taken in list order.
+      std::vector<std::size_t> byLeft(listJ.size());
+      double widest = 0;
+      for (std::size_t k = 0; k < listJ.size(); ++k) {
+        byLeft[k] = k;
+        widest = std::max(widest, listJ[k]->boxA.right - listJ[k]->boxA.left);
+      }
+      std::sort(byLeft.begin(), byLeft.end(),
+                [&](std::size_t a, std::size_t b) { return listJ[a]->boxA.left < listJ[b]->boxA.left; });
+      std::vector<std::size_t> near;
       for (cChara* o : listI) {
-        for (cChara* q : listJ) {
+        near.clear();
+        auto from = std::lower_bound(byLeft.begin(), byLeft.end(), o->boxA.left - widest - 1,
+                                     [&](std::size_t k, double x) { return listJ[k]->boxA.left < x; });
+        for (auto it = from; it != byLeft.end() && listJ[*it]->boxA.left <= o->boxA.right; ++it) near.push_back(*it);
+        std::sort(near.begin(), near.end());
+        for (std::size_t k : near) {
+          cChara* q = listJ[k];
           if (!takesPart(o) || !takesPart(q) || !o->boxA.Overlaps(q->boxA)) continue;
           struct Side {
             cChara* touched;

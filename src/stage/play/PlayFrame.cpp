@@ -91,6 +91,7 @@ int cPlay::RunSubStep(int s) {
   ++nSubStepCount;
   AppearancePass();
   blockCharas_.clear();
+  blockCharasSorted_ = false;
   for (auto& c : charas_)
     if (c->IsBlockChara()) blockCharas_.push_back(c.get());
   if (!HeroDying()) CountLives();
@@ -119,6 +120,7 @@ int cPlay::RunSubStep(int s) {
   };
   if (!HeroDying()) {
     if (int r = runOthers(true)) return r;
+    SortBlockCharas();
     cChara& h = *hero_;
     Fire(h, kTrigAlways);
     if (TickChara(h, false)) {

@@ -352,14 +352,34 @@ void cPlay::RideCarry(cChara& c) {
   c.rideTop = b->top;
 }
 
+void cPlay::SortBlockCharas() {
+  std::sort(blockCharas_.begin(), blockCharas_.end(),
+            [](const cChara* a, const cChara* b) { return a->left < b->left; });
+  blockCharaMaxWidth_ = 0.0;
+  for (const cChara* b : blockCharas_) blockCharaMaxWidth_ = std::max(blockCharaMaxWidth_, b->Width());
+  blockCharasSorted_ = true;
+}
+
+std::pair<std::size_t, std::size_t> cPlay::BlockCharasNear(double left, double right) const {
+  if (!blockCharasSorted_) return {0, blockCharas_.size()};
+  // Bodies of left edge in [left - widest - 1, right + 1] (one more dot each
+  // way for a rider resting on top).
+  auto from = std::lower_bound(blockCharas_.begin(), blockCharas_.end(), left - blockCharaMaxWidth_ - 1,
+                               [](const cChara* b, double x) { return b->left < x; });
+  auto to = std::upper_bound(from, blockCharas_.end(), right + 1,
+                             [](double x, const cChara* b) { return x < b->left; });
+  return {static_cast<std::size_t>(from - blockCharas_.begin()), static_cast<std::size_t>(to - blockCharas_.begin())};
+}
+
 int cPlay::BlockCharaTest(cChara& c) {
   // The pushes that keep c farthest out on each side.
   bool pushDown = false, pushUp = false, pushRight = false, pushLeft = false;
   double down = 0, up = 0, right = 0, left = 0;
   const cChara* standOn = nullptr;
   bool touched = false;
-  for (const cChara* p : blockCharas_) {
-    const cChara& b = *p;
+  auto [from, to] = BlockCharasNear(c.left, c.right);
+  for (std::size_t i = from; i < to; ++i) {
+    const cChara& b = *blockCharas_[i];
     if (&b == &c || !b.bPresent || b.bDying || b.bRemoved) continue;
     double ox = std::min(c.right, b.right) - std::max(c.left, b.left) + 1;
     double oy = std::min(c.bottom, b.bottom) - std::max(c.top, b.top) + 1;
@@ -436,8 +456,9 @@ int cPlay::BlockCharaTest(cChara& c) {
   }
   if (pushed && c.Flying() && c.BlockMode() == 2) return 2;
   if (Squeezed(c)) return 2;
-  for (const cChara* p : blockCharas_) {
-    const cChara& b = *p;
+  auto [nearFrom, nearTo] = BlockCharasNear(c.left, c.right);
+  for (std::size_t i = nearFrom; i < nearTo; ++i) {
+    const cChara& b = *blockCharas_[i];
     if (&b == &c || !b.bPresent || b.bDying || b.bRemoved) continue;
     if (c.Body().Overlaps(b.Body())) return 2;
   }
