@@ -220,6 +220,29 @@ def background(n):
     return img
 
 
+SPIKES, TUFT = 225, 226  # the last column of the block sheet holds special pictures
+
+
+def special_block(img, n, x, y):
+    if n == SPIKES:  # a row of spikes on a dark base
+        img.rect(x, y + 26, 32, 6, ramp(11, 4))
+        for k in range(4):
+            for i in range(20):
+                half = i * 4 // 10
+                img.rect(x + k * 8 + 4 - half, y + 6 + i, 2 * half or 1, 1, ramp(11, 12 - i // 4))
+    elif n == TUFT:  # a tuft of grass that stands in front of the characters
+        for k, h in enumerate((10, 16, 12, 18, 9, 14)):
+            img.rect(x + 3 + k * 5, y + 32 - h, 3, h, ramp(2, 9 + k % 3))
+
+
+def hills_layer():
+    """Hills in front of the sky picture; the sky part is transparent."""
+    img = Image(640, 480)
+    hills(img, 300, 40, 640, 0, 2, 9)
+    hills(img, 360, 26, 320, 90, 3, 7)
+    return img
+
+
 def block_sheet():
     img = Image(512, 480)
     for n in range(240):
@@ -228,6 +251,9 @@ def block_sheet():
         kind = n % 5
         if n == 0:
             continue  # picture 0 stays empty
+        if n in (SPIKES, TUFT):
+            special_block(img, n, x, y)
+            continue
         if kind == 0:  # plain block with a bevel
             img.rect(x, y, 32, 32, ramp(group, 8))
             img.rect(x, y, 32, 2, ramp(group, 13))
@@ -482,6 +508,7 @@ def main():
         "WorldMapChip.bmp": world_map_chips(),
         "WorldEvent.bmp": world_events(),
         "WorldBack.bmp": world_back(),
+        "back/Hills.bmp": hills_layer(),
     }
     for n in range(8):
         pictures["Character%d.bmp" % (n + 1)] = character_sheet(n)

@@ -21,6 +21,7 @@
 #include "platform/Host.hpp"
 #include "platform/InstanceLock.hpp"
 #include "platform/Joystick.hpp"
+#include "platform/Keys.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
@@ -31,6 +32,7 @@
 #include "scenes/PlayStart.hpp"
 #include "shell/AppThreads.hpp"
 #include "shell/EffectsPictureScene.hpp"
+#include "shell/GameScenes.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
 #include "core/Checked.hpp"
@@ -145,7 +147,12 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
     }
     case platform::UM_RESTORE:
       return DDRestoreSurface();
+    case platform::WM_KEYUP:
+      // A key message sent by --send-at moves the key table as a real key does.
+      platform::SetKeyDown(static_cast<int>(w), false);
+      return 0;
     case platform::WM_KEYDOWN:
+      platform::SetKeyDown(static_cast<int>(w), true);
       if (static_cast<int>(w) == platform::VK_ESCAPE) {
         SetExitReason("escape");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
@@ -510,7 +517,10 @@ int TarvikMain(const CommandLine& cmd) {
   int code = 0;
   if (AppInit(cmd)) {
     Run().gameStarted = true;
-    if (cmd.effectsPicture) UseEffectsPictureScenes();
+    if (cmd.effectsPicture)
+      UseEffectsPictureScenes();
+    else
+      UseGameScenes();
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();
     } else {

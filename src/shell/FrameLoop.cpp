@@ -119,6 +119,24 @@ int RunFrame(FrameLoop& loop) {
   return 1;
 }
 
+bool BeginWaitFrame(FrameLoop& loop) {
+  if (loop.frameLimit != 0 && loop.frameCounter >= loop.frameLimit) return false;
+  // Exit posts the quit message again until the thread ends; the frame loop
+  // sees it once this frame is over.
+  platform::Message msg;
+  while (platform::PeekMessage(msg))
+    if (msg.id == platform::WM_QUIT) return false;
+  if (!Run().noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, Scenes().frameRate);
+  ++loop.frameCounter;
+  PollFramePad();
+  return true;
+}
+
+void PresentWaitFrame(FrameLoop& loop) {
+  Present(loop);
+  DumpState(loop);
+}
+
 void ReportMissedScreenshots(const FrameLoop& loop) {
   auto report = [&](const std::vector<FrameFileRequest>& files, const char* what, const char* missed) {
     for (const FrameFileRequest& f : files) {

@@ -35,6 +35,13 @@ const std::string& ExitReason();
 
 // One frame; 0 when the game must end.
 int RunFrame(FrameLoop& loop);
+// A frame run inside a scene's frame (a modal wait of the stage): pacing, the
+// frame count and the pad; false when the game must end (a quit message, or
+// the frame limit reached).
+bool BeginWaitFrame(FrameLoop& loop);
+// Presents such a frame (screenshots, sound and state dumps as for every
+// frame).
+void PresentWaitFrame(FrameLoop& loop);
 // Tells on stderr which --screenshot and --dump-state frames the run never
 // reached.
 void ReportMissedScreenshots(const FrameLoop& loop);

@@ -11,6 +11,8 @@
 #include "render/Palette.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
+#include "stage/play/Play.hpp"
+#include "stage/play/PlayDump.hpp"
 
 bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::string& exitReason) {
   const SceneManager& sm = Scenes();
@@ -20,7 +22,10 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
-  if (const cScene* s = sm.Current()) j["scene"]["state"] = s->state;
+  if (const cScene* s = sm.Current()) {
+    j["scene"]["state"] = s->state;
+    j["scene"]["subState"] = s->subState;
+  }
   const cStage& stage = PlayStage();
   j["stage"] = {{"loaded", stage.bLoaded},
                 {"path", SjisToUtf8(stage.sPath)},
@@ -28,6 +33,7 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                 {"characters", stage.charas.size()},
                 {"hero", FindHero(stage)},
                 {"keptCharacters", KeptStage().charas.size()}};
+  if (const cPlay* play = CurrentPlay()) j["play"] = PlayToJson(*play);
   const GameProgress& p = Progress();
   j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
                    {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},

@@ -1,0 +1,120 @@
+// The simulation's CPU time per play frame: a typical stage (one screen, 30
+// walking characters, hit level 10) and a stress stage (a 1000 x 200 map, 500
+// characters active of which 200 are moving block characters). The reference
+// beside them walks the same characters once per sub-step doing nothing but
+// adding up their positions: the floor that any per-character work stands on.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "data/Database.hpp"
+#include "data/GameProgress.hpp"
+#include "data/SystemData.hpp"
+#include "stage/play/Play.hpp"
+
+namespace {
+
+struct BenchPlay {
+  cStage stage;
+  ProjectDatabase db;
+  SystemData sys;
+  GameProgress progress;
+  PlayServices services;
+  std::unique_ptr<cPlay> play;
+};
+
+cStageChara Chara(int x, int y, int side, int force) {
+  cStageChara c;
+  c.x = static_cast<std::int16_t>(x);
+  c.y = static_cast<std::int16_t>(y);
+  c.nPicture = 1;
+  c.nSide = static_cast<std::int8_t>(side);
+  c.nForce = static_cast<std::int8_t>(force);
+  c.nViewTest = 3;
+  return c;
+}
+
+void Floor(cStage& s, int row) {
+  for (int x = 0; x < s.s.nMapWidth; ++x) {
+    cStageBlock b = cStageBlock::Empty();
+    b.x = static_cast<std::int16_t>(x);
+    b.y = static_cast<std::int16_t>(row);
+    b.nPicture = 1;
+    b.nHitKind = 1;
+    s.blocks.push_back(b);
+  }
+}
+
+std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int blockCharas) {
+  auto b = std::make_unique<BenchPlay>();
+  StageSettings& s = b->stage.s;
+  s.nMapWidth = width;
+  s.nMapHeight = height;
+  s.nHitLevel = 10;
+  s.nHeroContact[0] = s.nCharaContact[0] = 16;
+  s.nHeroContact[1] = s.nCharaContact[1] = 24;
+  s.bContactsOnScreen = 0;
+  Floor(b->stage, height - 1);
+  for (int x = 0; x < width; x += 7) {
+    cStageBlock w = cStageBlock::Empty();
+    w.x = static_cast<std::int16_t>(x);
+    w.y = static_cast<std::int16_t>(height - 2);
+    w.nPicture = 1;
+    w.nHitKind = 1;
+    b->stage.blocks.push_back(w);
+  }
+  b->stage.charas.push_back(Chara(1, height - 2, 0, 0));
+  for (int i = 0; i < walkers; ++i) b->stage.charas.push_back(Chara(2 + i % (width - 4), height - 2 - (i / (width - 4)) % 4, 1, 1 + i % 7));
+  for (int i = 0; i < blockCharas; ++i) {
+    cStageChara c = Chara(2 + (i * 5) % (width - 4), height - 8 - (i * 5) / (width - 4) % 20, 1, 2);
+    c.bBlockChara = 1;
+    c.nFlying = 1;
+    b->stage.charas.push_back(c);
+  }
+  PlayContext ctx{&b->stage, nullptr, &b->db, &b->sys, &b->progress, &b->services};
+  b->play = std::make_unique<cPlay>(ctx);
+  // Everyone walks (block characters fly) back and forth, turning every 40
+  // frames, so that the crowd stays in the world and keeps touching.
+  b->play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
+    if (c.bHero) return false;
+    bool right = ((p.nSubStepCount / 400 + c.nId) % 2) != 0;
+    p.RequestMove(c, right ? 0.5 : -0.5, c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0, right ? 2 : 1, false, true);
+    return false;
+  };
+  b->play->SetStage(true, true);
+  return b;
+}
+
+void RunFrames(benchmark::State& state, int width, int height, int walkers, int blockCharas) {
+  auto b = MakePlay(width, height, walkers, blockCharas);
+  PADSTATE pad;
+  for (auto _ : state) {
+    if (b->play->HeroDying()) b->play->SetStage(true, false);
+    b->play->Tick(pad);
+  }
+  state.counters["characters"] = static_cast<double>(b->play->Charas().size());
+}
+
+void Reference(benchmark::State& state, int width, int height, int walkers, int blockCharas) {
+  auto b = MakePlay(width, height, walkers, blockCharas);
+  for (auto _ : state) {
+    double sum = 0;
+    for (int s = 0; s < b->play->Settings().nSubSteps; ++s)
+      for (const auto& c : b->play->Charas()) sum += c->left + c->top;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_PlayFrameTypical(benchmark::State& state) { RunFrames(state, 20, 15, 30, 0); }
+void BM_PlayFrameStress(benchmark::State& state) { RunFrames(state, 1000, 200, 300, 200); }
+void BM_ReferenceTypical(benchmark::State& state) { Reference(state, 20, 15, 30, 0); }
+void BM_ReferenceStress(benchmark::State& state) { Reference(state, 1000, 200, 300, 200); }
+
+BENCHMARK(BM_PlayFrameTypical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceTypical)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameStress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceStress)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

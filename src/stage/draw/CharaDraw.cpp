@@ -1,0 +1,68 @@
+#include "stage/draw/CharaDraw.hpp"
+
+#include <cmath>
+
+#include "data/SystemData.hpp"
+#include "render/Blit.hpp"
+#include "render/SurfaceTable.hpp"
+#include "stage/draw/PictureSheet.hpp"
+#include "stage/draw/StatusDraw.hpp"
+#include "stage/play/Play.hpp"
+
+namespace {
+constexpr int kGaugeShrinkFrom = 60;
+constexpr int kGainRow = 6, kLossRow = 8;
+constexpr int kHpColumn = 0, kSpColumn = 64;
+
+bool InLayer(const cChara& c, int layer) { return layer < 0 || c.rec.nZ == layer; }
+
+// Whether a character's value counts as low by the status bar's item for it.
+bool Low(int item, long long value, long long maximum) {
+  const auto& items = System().statusItems;
+  return item < static_cast<int>(items.size()) && IsLowValue(items[static_cast<std::size_t>(item)], value, maximum);
+}
+
+// The HP gauge 3 dots and the SP gauge 7 dots above the drawn cell, centred
+// on it; the HP gauge carries the bar of the last change.
+void DrawCharaGauges(DDSURFACEDATA* dst, const cChara& c, int x, int y, int size) {
+  constexpr int kHpItem = 2, kSpItem = 3;
+  const int gx = x + size / 2 - kGaugeWidth / 2;
+  const int gy = y - 3;
+  DrawGauge(dst, gx, gy, 2, kHpColumn, c.hp, c.rec.nMaxHp, Low(kHpItem, c.hp, c.rec.nMaxHp));
+  if (c.rec.nMaxSp > 0) DrawGauge(dst, gx, y - 7, 2, kSpColumn, c.sp, c.rec.nMaxSp, Low(kSpItem, c.sp, c.rec.nMaxSp));
+  const int change = GaugeChangeWidth(c.nGaugeChange, c.nGaugeFrames);
+  const int value = GaugeWidth(c.hp, c.rec.nMaxHp);
+  DDSURFACEDATA* acc = &AppSurfaces()[SD_ACCESSORY];
+  if (change > 0)
+    DDBlt(dst, gx + value - change, gy, change, 2, acc, kHpColumn, kGainRow, 1);
+  else if (change < 0)
+    DDBlt(dst, gx + value, gy, -change, 2, acc, kHpColumn, kLossRow, 1);
+}
+}  // namespace
+
+int GaugeChangeWidth(int change, int timer) {
+  if (timer < kGaugeShrinkFrom) return 0;
+  return change * (timer - kGaugeShrinkFrom) / kGaugeShrinkFrom;
+}
+
+void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c) {
+  if (c.bDying || c.bRemoved || !c.bPresent || !c.bVisible || c.rec.bTransparent) return;
+  const int size = c.nDrawSize;
+  int x = static_cast<int>(std::floor(c.left - c.bodyShape.dx - play.camX.pos));
+  int y = static_cast<int>(std::floor(c.top - c.bodyShape.dy - play.camY.pos));
+  if (c.bHoldDrawX) x = static_cast<int>(c.heldX);
+  if (c.bHoldDrawY) y = static_cast<int>(c.heldY);
+  DrawPicture(dst, PictureAt(c.nPictureSource, c.nPicture, play.DrawnColumn(c), c.FacesRight()), x, y, size, size);
+  if (c.rec.bMark) {
+    const int n = c.rec.nMark;
+    PictureCell mark{&AppSurfaces()[SD_MARK], n / 15 * 32, n % 15 * 32, 32, 32};
+    DrawPicture(dst, mark, x, y, size, size);
+  }
+  if (c.nGaugeFrames > 0) DrawCharaGauges(dst, c, x, y, size);
+}
+
+void DrawCharas(DDSURFACEDATA* dst, const cPlay& play, int layer) {
+  if (const cChara* hero = play.Hero(); hero && InLayer(*hero, layer)) DrawChara(dst, play, *hero);
+  for (const auto& c : play.Charas())
+    if (InLayer(*c, layer)) DrawChara(dst, play, *c);
+}

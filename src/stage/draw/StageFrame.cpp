@@ -1,0 +1,41 @@
+#include "stage/draw/StageFrame.hpp"
+
+#include "stage/draw/BackgroundDraw.hpp"
+#include "stage/draw/CharaDraw.hpp"
+#include "stage/draw/MapDraw.hpp"
+#include "stage/draw/StatusDraw.hpp"
+#include "stage/play/Play.hpp"
+
+namespace {
+StatusValues StatusOf(const cPlay& play) {
+  StatusValues v;
+  v.totalScore = play.TotalScore();
+  v.score = play.nScore;
+  v.lives = play.Lives();
+  if (const cChara* hero = play.Hero()) {
+    v.hp = hero->hp;
+    v.maxHp = hero->rec.nMaxHp;
+    v.sp = hero->sp;
+    v.maxSp = hero->rec.nMaxSp;
+  }
+  return v;
+}
+}  // namespace
+
+void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPlay& play, const SystemData& sys,
+                    const StageOverlay& overlay, bool advance) {
+  const auto& layers = play.Stage().backgrounds;
+  const double camX = play.camX.pos, camY = play.camY.pos;
+  if (advance) backgrounds.Advance(layers);
+  backgrounds.Draw(dst, layers, camX, camY, false);
+  DrawMapLayer(dst, play, 0);
+  if (play.Settings().bLayered)
+    for (int layer = 0; layer < kDisplayLayers; ++layer) DrawCharas(dst, play, layer);
+  else
+    DrawCharas(dst, play, -1);
+  DrawMapLayer(dst, play, 1);
+  backgrounds.Draw(dst, layers, camX, camY, true);
+  if (play.bStatusBar) DrawStatusBar(dst, sys, StatusOf(play));
+  if (play.bTimeCounts) DrawRemainingTime(dst, play.nTimeLeft);
+  DrawNoticeLine(dst, overlay.notice);
+}

@@ -1,0 +1,323 @@
+#pragma once
+// The play: one stage in play, built from the loaded stage and the database.
+// Tick(pad) runs one play frame (every sub-step); the stage scene adds the
+// states, fades, banners and menus around it, and drawing reads it through a
+// const reference.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/Pad.hpp"
+#include "stage/Stage.hpp"
+#include "stage/play/PlayCamera.hpp"
+#include "stage/play/PlayChara.hpp"
+#include "stage/play/PlayMap.hpp"
+#include "stage/play/PlayRandom.hpp"
+#include "stage/play/PlayServices.hpp"
+
+struct GameProgress;
+struct ProjectDatabase;
+struct SystemData;
+
+// What a play is built from: the stage in play, the copy a retry restores it
+// from (may be null), the project's database and settings, the play record
+// (score, lives) and the services.
+struct PlayContext {
+  cStage* stage = nullptr;
+  const cStage* kept = nullptr;
+  const ProjectDatabase* db = nullptr;
+  const SystemData* sys = nullptr;
+  GameProgress* progress = nullptr;
+  PlayServices* services = nullptr;
+};
+
+constexpr int kStageVariableCount = 1000;
+constexpr int kActivationMarkCount = 60;
+constexpr int kResultCategoryCount = 5;
+constexpr int kEndlessLives = 999999;
+constexpr int kMaxScore = 999999;
+constexpr int kEndlessLife = 0x7FFFFFFF;
+
+// The run state of one jump command: its start speed and use time, whether it
+// has jumped, its ticks, and whether it has ended.
+struct JumpRun {
+  double s0 = 0.0;
+  int nUseTicks = 0;
+  int nTicks = 0;
+  bool bJumped = false;
+  bool bEnded = false;
+};
+
+// The parameters of a jump command and the state of its flow's keys.
+struct JumpParams {
+  int nMode = 0;  // 0 fixed height, 1 height by holding the key, 2 height by inertia (hero only)
+  int p1 = 0, p2 = 0, p3 = 0, p4 = 0;
+  bool bKeyConds = false;  // the flow running the command has key conditions
+  bool bKeyHeld = false;   // the last step of its key sequence holds now
+  int nSound = 0;          // the command's sound (0: none)
+};
+
+// What a play frame ended with, for the stage scene.
+enum class PlayOutcome {
+  kPlaying,        // the frame ran; go on
+  kStageClear,     // the stage ended (results computed): state 4
+  kHeroDeathOver,  // the hero's death has been shown: lives decide (HeroDeathOver)
+};
+
+// What follows the hero's death at the play level.
+enum class AfterDeath { kRetry, kGameOver };
+
+// The hero's death causes, in the order the hero's sub-step tests them.
+enum HeroDeath {
+  kAlive = 0, kDeadWall, kDeadFellOut, kDeadViewBottom, kDeadBlock, kDeadViewBottom2, kDeadSqueezed,
+  kDeadCrushed, kDeadPushedX, kDeadPushedY, kDeadSqueezedAfter,
+};
+
+// The triggers the simulation fires on characters (flow trigger numbers).
+enum PlayTrigger {
+  kTrigAlways = 0, kTrigDamaged = 1, kTrigImpacted = 2, kTrigDied = 3, kTrigContact = 4,
+  kTrigTouchBlockChara = 5, kTrigStandBlockChara = 6, kTrigBlock = 9, kTrigBlockSide = 10,
+  kTrigBlockLeft = 11, kTrigBlockRight = 12, kTrigBlockVertical = 13, kTrigBlockTop = 14,
+  kTrigBlockBottom = 15, kTrigRiddenByPlayer = 16, kTrigRidden = 17, kTrigChildDamaged = 18,
+  kTrigChildImpacted = 19, kTrigChildContact = 20, kTrigStageStart = 21,
+};
+
+// How the play's characters run their flows. The flow engine installs one;
+// without it flows do nothing. RunTick runs one tick of the character's flows
+// (dying: only death flows) and answers true when the character was removed
+// by a command; Fire hands a trigger (naming another character, or none) to
+// the character's flows.
+struct FlowRunner {
+  std::function<bool(class cPlay&, cChara&, bool dying)> RunTick;
+  std::function<void(class cPlay&, cChara&, int trigger, int otherId, int flowFilter)> Fire;
+  // Appearance conditions of a character, block or item against the hero
+  // (mode 0: all hold, 1: any holds). Without it every list holds.
+  std::function<bool(const class cPlay&, const std::vector<cEdCond>& conds, int mode)> Holds;
+};
+
+class cPlay {
+ public:
+  explicit cPlay(const PlayContext& ctx);
+  ~cPlay();
+  cPlay(const cPlay&) = delete;
+  cPlay& operator=(const cPlay&) = delete;
+
+  // Builds the play state from the stage. False when set-up failed (reported).
+  bool SetStage(bool bLoadStage, bool bMusicRestart);
+  // One play frame: the pad of player 0 for this frame.
+  PlayOutcome Tick(const PADSTATE& pad);
+  // The start of play after the start banners: the hero's basic animation
+  // begins again from its first step, standing (flying when it flies).
+  void RestartHeroAnim();
+  // After kHeroDeathOver: takes a life (unless endless or a one-stage run) and
+  // tells whether the play goes on or the game is over.
+  AfterDeath HeroDeathOver();
+
+  // Settings of the run that the scene fills before SetStage.
+  bool bSingleStage = false;  // started for one stage (command line, FreeStage)
+  bool bReplayPlayback = false;
+  std::uint32_t nSeed = 0;    // the seed SetStage uses
+  FlowRunner flows;
+
+  // The stage and the map.
+  const cStage& Stage() const { return stage_; }
+  const StageSettings& Settings() const { return stage_.s; }
+  const PlayMap& Map() const { return map_; }
+  PlayMap& Map() { return map_; }
+  const std::vector<cStageBlock>& Blocks() const { return blocks_; }
+  // The block record of a cell, or null for an empty cell.
+  const cStageBlock* BlockAt(int cellIndex) const;
+
+  // Characters: the hero (null before set-up) and the others in play order.
+  cChara* Hero() { return hero_.get(); }
+  const cChara* Hero() const { return hero_.get(); }
+  const std::vector<std::unique_ptr<cChara>>& Charas() const { return charas_; }
+  cChara* FindChara(int id);
+  const cChara* FindChara(int id) const;
+  const std::array<std::vector<int>, kForceCount>& ForceLists() const { return forces_; }
+
+  // Cameras.
+  PlayCamera camX, camY;
+
+  // Counters and time.
+  int nFramesSinceSetup = 0;
+  int nPlayFrames = 0;      // frames counted for the clear time
+  int nClearTime = 0;       // hundredths of a second
+  int nSubStep = 0;         // current sub-step, 1-based
+  int nSubStepCount = 0;    // sub-steps run since set-up
+  int nTimeLeft = 999;
+  bool bTimeCounts = false;
+  int nTimeCounter = 0;     // 0..59
+  bool bTimeUp = false;
+  std::vector<int> subStepMask;
+  std::array<bool, 3> removalRuleOn{};  // characters, block characters, items
+  std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(kStageVariableCount, 0);
+  std::array<bool, kActivationMarkCount> activationMarks{};
+  int nEndRequest = 0;      // set by flow commands: 1 ends the stage, 2 stops as a death
+  bool bStatusBar = true;
+  std::array<int, kResultCategoryCount> results{};
+  PlayRandom random;
+
+  // The play's score (0..999999) and the play record's lives and total score.
+  int nScore = 0;
+  int Lives() const;
+  int TotalScore() const;
+  void AddScore(int amount);
+
+  // The hero is dying (its death effect or the frames after it run).
+  bool HeroDying() const { return hero_ && hero_->bDying; }
+  int nHeroDeathCause = kAlive;  // the last death of the hero (HeroDeath)
+  // Frames per second of play (the stage's nFps; 60 when it is not above 0).
+  int FrameRate() const;
+  // Whether the character stands (on a cell whose hit kind for it is not 0,
+  // or riding).
+  bool Stands(const cChara& c);
+
+  // Movement and jumps handed over by commands. A facing request 1 turns
+  // left, 2 right (unless the facing is fixed or kept); the speeds are added
+  // to the tick's speeds, or in inertial mode to the inertia speeds.
+  void RequestMove(cChara& c, double dvx, double dvy, int facing, bool inertial, bool keepAnim);
+  // Starts a jump of h dots now (computer characters' jump and jump blocks).
+  void StartJump(cChara& c, double heightDots);
+  // The initial vy of a jump of h dots for this character (0 when there is
+  // no gravity: nothing would bring it down).
+  double JumpSpeed(const cChara& c, double heightDots) const;
+  // Sub-steps to the apex of a jump that starts at vy0.
+  int SubStepsToApex(double vy0) const;
+  // The run state of a jump command of p2 half blocks, built with the command.
+  JumpRun MakeJumpRun(const cChara& c, int p2) const;
+  // One tick of a jump command on the hero or a computer character.
+  void JumpTick(cChara& c, JumpRun& run, const JumpParams& p);
+
+  // Statuses and contacts.
+  // Changes HP by a (a < 0 is damage); true when HP reached 0.
+  bool ChangeHp(cChara& c, int a, bool ignoreInvincible, bool showGauge);
+  bool BodyAttack(cChara& defender, const cChara& attacker);
+  void ApplyImpact(cChara& defender, int impact, double dx, double dy);
+  bool IsGuarded(const cChara& c, int attackerId) const;
+  // The death of a character; true when it ends the stage.
+  bool Die(cChara& c);
+  // Takes a character out of play, emptying the links that refer to it.
+  void Remove(cChara& c);
+  void SetTarget(cChara& holder, int slot, int targetId);
+  // The size factor change (1..10).
+  void ChangeSize(cChara& c, int newFactor);
+  void SetFlying(cChara& c, int flying);
+
+  // Fires a trigger on a character through the flow runner.
+  void Fire(cChara& c, int trigger, int otherId = kNoChara, int flowFilter = 0);
+
+  // Services.
+  PlayServices& Services() { return services_; }
+  const ProjectDatabase& Database() const { return db_; }
+  GameProgress& Progress() { return progress_; }
+  const GameProgress& Progress() const { return progress_; }
+
+  // The column of the character's picture sheet it is drawn with: the
+  // animation cell plus the graphic offset and the set's extra columns.
+  int DrawnColumn(const cChara& c) const;
+  // The pad of player 0 in this frame.
+  const PADSTATE& Pad() const { return pad_; }
+
+  // Whether a list of appearance conditions holds against the hero (mode 0:
+  // all of them, 1: any); an empty list holds.
+  bool CondsHold(const std::vector<cEdCond>& conds, int mode) const;
+
+  // Is the rectangle on screen (overlaps the view)?
+  bool OnScreen(const PlayRect& r) const;
+
+ private:
+  cStage& stage_;
+  const cStage* kept_;
+  const ProjectDatabase& db_;
+  const SystemData& sys_;
+  GameProgress& progress_;
+  PlayServices& services_;
+  PlayMap map_;
+  std::vector<cStageBlock> blocks_;
+  std::unique_ptr<cChara> hero_;
+  std::vector<std::unique_ptr<cChara>> charas_;
+  std::array<std::vector<int>, kForceCount> forces_;
+  int nextId_ = 0;
+  // Every character by its id (null once it has left play), and the block
+  // characters of the running sub-step.
+  std::vector<cChara*> byId_;
+  std::vector<cChara*> blockCharas_;
+  // Once the block characters have moved in a sub-step they stay put: they
+  // are then sorted by left edge so a character finds the ones near it.
+  bool blockCharasSorted_ = false;
+  double blockCharaMaxWidth_ = 0.0;
+  void SortBlockCharas();
+  // The block characters whose body may overlap the span [left, right].
+  std::pair<std::size_t, std::size_t> BlockCharasNear(double left, double right) const;
+  PADSTATE pad_;
+
+  // Set-up (PlaySetup.cpp).
+  void SpawnPlaced(const cStageChara& rec, int placed, bool hero);
+  std::unique_ptr<cChara> MakeChara(const cStageChara& rec, int placed, int clone, double cx, double cy, bool hero);
+  void SetupBoxes(cChara& c);
+  void BuildSubStepMask();
+  void PlaceCamerasOnHero();
+  void AppearancePass();
+  int GroupOf(const cChara& c) const;
+  void StageStartTriggers();
+  // Frame (PlayFrame.cpp).
+  int RunSubStep(int s);  // how the sub-step ended (StepEnd)
+  bool TickChara(cChara& c, bool dying);  // tick start and flows; true when HP is 0
+  void CountLives();
+  // Guard times count down, contact flags clear, the position is remembered.
+  void StartSubStep(cChara& c);
+  void EraseRemoved();
+  void SetBasicAnim(cChara& c, int anim);
+  void AdvanceAnimations();
+  void ApplyRemovalRules();
+  bool OutsideRule(const cChara& c, int rule) const;
+  void CountTime();
+  void ComputeResults();
+  // Physics (PlayPhysics.cpp).
+  int HitKind(int cellIndex, int force);
+  CellHit ProbeVertical(const cChara& c, double x, double y1, double y2);
+  CellHit ProbeHorizontal(const cChara& c, double x1, double x2, double y);
+  CellHit StandProbe(const cChara& c);
+  void IntegrateX(cChara& c);
+  void IntegrateY(cChara& c);
+  int HoldX(cChara& c, int mode);
+  int HoldY(cChara& c, int mode);
+  void Gravity(cChara& c);
+  int BlockTestX(cChara& c);
+  int BlockTestY(cChara& c);
+  // Each answers 2 when the character must die. A retest (after a view edge
+  // pushed the character) only pushes out: it keeps the standing cell and
+  // the air counter.
+  int TestLeft(cChara& c);
+  int TestRight(cChara& c);
+  int TestTop(cChara& c);
+  int TestBottom(cChara& c, bool retest);
+  void Land(cChara& c, int standCell);
+  int ViewEdgeX(cChara& c);
+  int ViewEdgeY(cChara& c);
+  bool Squeezed(const cChara& c) const;
+  // 0, or the death cause kDeadPushedX / kDeadPushedY.
+  int EdgeBlockTests(cChara& c);
+  int BlockCharaTest(cChara& c);
+  void RideCarry(cChara& c);
+  void DecayForced(cChara& c);
+  void StandingEffect(cChara& h);
+  int MoveHero(cChara& h);    // a HeroDeath
+  int MoveOther(cChara& c);   // 0, 1 dies, 2 removed
+  void HeroJumpTick(cChara& h, JumpRun& run, const JumpParams& p);
+  void ComputerJumpTick(cChara& c, JumpRun& run, const JumpParams& p);
+  // Contacts and death (PlayContacts.cpp).
+  int CharaContacts();        // 0, 1 stage ends, 2 the hero died
+  void ReportHit(cChara& defender, const cChara& attacker);
+  void Guard(cChara& c, int attackerId);
+  bool KillComputerChara(cChara& c);  // sound 9 and death; true when the stage ends
+};
+
+// The play the stage scene runs now, for the state dump and tools; null
+// outside the stage scene.
+const cPlay* CurrentPlay();
+void SetCurrentPlay(const cPlay* play);

@@ -1,0 +1,346 @@
+#include "stage/scene/StageScene.hpp"
+
+#include "core/Log.hpp"
+#include "data/Database.hpp"
+#include "data/GameProgress.hpp"
+#include "data/SystemData.hpp"
+#include "input/FrameInput.hpp"
+#include "input/Pad.hpp"
+#include "platform/Clock.hpp"
+#include "platform/Keys.hpp"
+#include "platform/MessageQueue.hpp"
+#include "render/Blit.hpp"
+#include "render/Display.hpp"
+#include "shell/scene/SceneManager.hpp"
+#include "stage/StageInPlay.hpp"
+#include "stage/draw/PictureSheet.hpp"
+#include "stage/draw/StageFrame.hpp"
+#include "stage/draw/StatusDraw.hpp"
+#include "stage/play/Play.hpp"
+#include "stage/scene/StageRules.hpp"
+
+namespace {
+constexpr int kVkSpace = 0x20;
+constexpr int kSoundDecide = 1, kSoundPause = 4, kSoundWaitKey = 12;
+constexpr int kStageMusicKind = 4;
+constexpr int kPauseLabels = 19;                      // labels 19..22: end, resume, retry, back to the map
+constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
+constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
+constexpr DWORD kBlankColour = 16;
+enum PlayKind { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3 };
+
+DDSURFACEDATA* Back() { return &Display().BackBuffer; }
+
+void PostClose() { platform::MainWindowTarget::Get().Post(platform::WM_CLOSE); }
+
+// The world-map switch of the current stage in a story play (set: cleared),
+// or null when the stage number names none.
+int* StorySwitch(GameProgress& p) {
+  if (p.nStageNumber < 0 || p.nStageNumber >= static_cast<int>(p.switches.size())) return nullptr;
+  return &p.switches[static_cast<std::size_t>(p.nStageNumber)];
+}
+}  // namespace
+
+void cStageScene::Services::PlaySound(int number) { PlaySystemSound(number); }
+
+void cStageScene::Services::StartBgm(int number, int /*param*/) {
+  SceneManager& sm = Scenes();
+  sm.lastBgmNumber = number;
+  sm.lastBgmFlag = 1;
+  platform::MainWindowTarget::Get().Send(platform::UM_BGM, kStageMusicKind, number);
+}
+
+int cStageScene::Services::PlayingBgm() const {
+  const SceneManager& sm = Scenes();
+  return sm.lastBgmFlag != 0 ? sm.lastBgmNumber : 0;
+}
+
+void cStageScene::Services::ShowBox(const std::string& text) { ErrorBox("%s", text.c_str()); }
+
+void cStageScene::Services::CloseProgram() { PostClose(); }
+
+cStageScene::cStageScene(StageSceneHooks hooks) : cScene(kSceneStage), hooks_(std::move(hooks)), services_(*this) {
+  auto route = [](int (cStageScene::*f)()) {
+    return [f](cScene& s) { return (static_cast<cStageScene&>(s).*f)(); };
+  };
+  routines = {route(&cStageScene::FadeInState),   route(&cStageScene::StartState),
+              route(&cStageScene::PlayState),     route(&cStageScene::PauseState),
+              route(&cStageScene::ClearState),    route(&cStageScene::ContinueState),
+              route(&cStageScene::GameOverState), route(&cStageScene::FadeOutState)};
+}
+
+cStageScene::~cStageScene() = default;
+
+void cStageScene::Init() {
+  const SceneManager& sm = Scenes();
+  // The stage's pictures: the common sheets unless this scene ran before.
+  if (sm.prevScene != kSceneStage) LoadStagePictures();
+  backgrounds_.Load(PlayStage().backgrounds);
+  PlayContext ctx;
+  ctx.stage = &PlayStage();
+  ctx.kept = &KeptStage();
+  ctx.db = &Database();
+  ctx.sys = &System();
+  ctx.progress = &Progress();
+  ctx.services = &services_;
+  play_ = std::make_unique<cPlay>(ctx);
+  play_->bSingleStage = sm.freeStageStart != 0;
+  play_->bReplayPlayback = sm.playKind == kPlayReplay;
+  SetCurrentPlay(play_.get());
+  SetStage(sm.prevScene == kSceneStage, true);
+}
+
+void cStageScene::SetStage(bool loadStage, bool restartMusic) {
+  play_->nSeed = platform::SystemClock::Get().NowMs();
+  if (!play_->SetStage(loadStage, restartMusic)) {
+    PostClose();
+    return;
+  }
+  backgrounds_.ResetDrifts();
+  Scenes().frameRate = play_->FrameRate();
+  // A button held when play starts counts only once it has been released.
+  PadHoldButtons(Pads()[0]);
+  counter_ = 0;
+}
+
+int cStageScene::Frame() {
+  const bool down = platform::IsKeyDown(kVkSpace);
+  spacePressed_ = down && !spaceDown_;
+  spaceDown_ = down;
+  return cScene::Frame();
+}
+
+const PADSTATE& cStageScene::FramePad() {
+  PADSTATE& pad = Pads()[0];
+  PadApplyButtonHold(pad);
+  previousButtons_ = buttons_;
+  buttons_ = pad.wButton;
+  return pad;
+}
+
+bool cStageScene::NewlyPressed(int button) const {
+  const std::uint16_t bit = static_cast<std::uint16_t>(1u << button);
+  return (buttons_ & bit) != 0 && (previousButtons_ & bit) == 0;
+}
+
+bool cStageScene::OpenPauseOnSpace() {
+  if (!spacePressed_) return false;
+  PlaySystemSound(kSoundPause);
+  savedState_ = state;
+  savedSubState_ = subState;
+  const SystemData& sys = System();
+  GameProgress& p = Progress();
+  std::vector<std::string> labels;
+  for (int i = 0; i < 4; ++i) labels.push_back(sys.Label(kPauseLabels + i));
+  bool challengeCleared = p.nStageNumber >= 1 && p.nStageNumber <= static_cast<int>(p.challengeRecords.size()) &&
+                          p.challengeRecords[static_cast<std::size_t>(p.nStageNumber - 1)].bCleared != 0;
+  std::array<bool, 4> on = PauseMenuEntries(sys, Scenes().playKind, StorySwitch(p) && *StorySwitch(p) != 0, challengeCleared);
+  menu_.Open(std::move(labels), std::vector<bool>(on.begin(), on.end()), 1);
+  state = kStagePause;
+  DrawFrame(false);
+  menu_.Draw(Back());
+  return true;
+}
+
+int cStageScene::MenuFrame() {
+  FramePad();
+  ApplyMenuFilters();
+  const int choice = menu_.Step(Pads()[0]);
+  DrawFrame(false);
+  menu_.Draw(Back());
+  return choice;
+}
+
+void cStageScene::EndScene(int next) {
+  Scenes().nextScene = next;
+  state = kStageFadeOut;
+}
+
+void cStageScene::DrawFrame(bool advance) {
+  StageOverlay overlay;
+  if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
+  DrawStageFrame(Back(), backgrounds_, *play_, System(), overlay, advance);
+}
+
+int cStageScene::FadeInState() {
+  FramePad();
+  DrawFrame(true);
+  if (FadeIn()) state = kStageStart;
+  return 1;
+}
+
+int cStageScene::StartState() {
+  FramePad();
+  DrawFrame(true);
+  const StageSettings& s = play_->Settings();
+  StartBannerFrame f = StartBannerAt(counter_++, play_->bReplayPlayback, s.bStartBannerCounter != 0,
+                                     s.bStartBanner != 0);
+  if (f.shown) DrawBanner(Back(), f.banner, Progress().nRunCount);
+  if (f.done) {
+    play_->RestartHeroAnim();
+    state = kStagePlay;
+    counter_ = 0;
+  }
+  return 1;
+}
+
+int cStageScene::PlayState() {
+  if (OpenPauseOnSpace()) return 1;
+  PlayOutcome outcome = play_->Tick(FramePad());
+  DrawFrame(true);
+  if (outcome == PlayOutcome::kStageClear) {
+    state = kStageClear;
+    counter_ = 0;
+  } else if (outcome == PlayOutcome::kHeroDeathOver) {
+    AfterHeroDeath();
+  }
+  return 1;
+}
+
+void cStageScene::AfterHeroDeath() {
+  if (play_->bReplayPlayback) {
+    SetStage(true, true);
+    state = kStageStart;
+    return;
+  }
+  if (play_->HeroDeathOver() == AfterDeath::kGameOver) {
+    state = kStageGameOver;
+    counter_ = 0;
+    return;
+  }
+  const SceneManager& sm = Scenes();
+  const SystemData& sys = System();
+  if (sm.playKind == kPlayStory && sys.bStoryRetry) {
+    menu_.Open({sys.Label(kRetryLabel), sys.Label(kMapLabel)}, {true, true}, 0);
+    state = kStageContinue;
+    return;
+  }
+  SetStage(true, false);
+  state = kStageStart;
+}
+
+int cStageScene::PauseState() {
+  switch (MenuFrame()) {
+    case 0:
+      EndScene(kSceneTitle);
+      break;
+    case 1:
+      state = savedState_;
+      subState = savedSubState_;
+      PadHoldButtons(Pads()[0]);
+      break;
+    case 2:
+      SetStage(true, false);
+      state = kStageStart;
+      break;
+    case 3:
+      EndScene(kSceneWorldMap);
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+int cStageScene::ClearState() {
+  if (OpenPauseOnSpace()) return 1;
+  FramePad();
+  const StageSettings& s = play_->Settings();
+  counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
+  DrawFrame(true);
+  if (s.bClearBanner)
+    DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
+  bool leave = false;
+  if (s.bShortClear) {
+    leave = counter_ >= kClearCounterDone;
+  } else if (counter_ >= kClearCounterDone && NewlyPressed(0)) {
+    PlaySystemSound(kSoundDecide);
+    leave = true;
+  }
+  if (!leave) return 1;
+  // Where the play goes after a cleared stage, by the kind of play.
+  GameProgress& p = Progress();
+  switch (Scenes().playKind) {
+    case kPlayStory:
+      if (int* cleared = StorySwitch(p)) *cleared = 1;
+      EndScene(kSceneWorldMap);
+      break;
+    case kPlayChallenge:
+      EndScene(kSceneChallenge);
+      break;
+    default:
+      EndScene(kSceneStage);
+      break;
+  }
+  return 1;
+}
+
+int cStageScene::ContinueState() {
+  const int choice = MenuFrame();
+  if (choice == 0) {
+    SetStage(true, false);
+    state = kStageStart;
+  } else if (choice == 1) {
+    EndScene(kSceneWorldMap);
+  }
+  return 1;
+}
+
+int cStageScene::GameOverState() {
+  if (OpenPauseOnSpace()) return 1;
+  FramePad();
+  DrawFrame(true);
+  if (play_->Settings().bGameOverBanner) DrawBanner(Back(), Banner::GameOver);
+  if (NewlyPressed(0)) {
+    PlaySystemSound(kSoundDecide);
+    EndScene(kSceneTitle);
+  }
+  return 1;
+}
+
+int cStageScene::FadeOutState() {
+  if (!FadeOut()) return 1;
+  SceneManager& sm = Scenes();
+  // A free play, or a play of one stage named at start, plays its stage file
+  // afresh: it is loaded again before the next scene starts.
+  if ((sm.playKind == kPlayFree || sm.freeStageStart) && hooks_.reloadSingleStage && !hooks_.reloadSingleStage())
+    PostClose();
+  DDFillRect(Back(), 0, 0, 640, 480, kBlankColour);
+  sm.frameRate = 60;
+  sm.prevScene = kSceneStage;
+  sm.curScene = sm.nextScene;
+  // Playing on in this scene (the next stage, or the same one again) starts
+  // it from its initialisation.
+  if (sm.curScene == kSceneStage) state = -1;
+  return 1;
+}
+
+void cStageScene::RunWait(const WaitRequest& request) {
+  if (!hooks_.beginWaitFrame || !hooks_.presentWaitFrame) return;
+  // The wait reads its own copy of the pads; the play's pads come back after.
+  const std::vector<PADSTATE> saved = Pads();
+  PadReset(Pads()[0]);
+  int first = request.nFirstFrames, timed = request.nTimedFrames;
+  bool keyEnded = false;
+  std::uint16_t previous = 0;
+  while (hooks_.beginWaitFrame()) {
+    const std::uint16_t now = Pads()[0].wButton;
+    const bool pressed = (now & 1) != 0 && (previous & 1) == 0;
+    previous = now;
+    if (first > 0) {
+      --first;
+    } else if (request.bWaitForKey) {
+      if (pressed) {
+        PlaySystemSound(request.nKeySound == 1 ? kSoundWaitKey : kSoundDecide);
+        keyEnded = true;
+        break;
+      }
+    } else if (--timed < 0) {
+      break;
+    }
+    DrawFrame(false);
+    hooks_.presentWaitFrame();
+  }
+  Pads() = saved;
+  if (keyEnded) PadHoldButtons(Pads()[0]);
+}

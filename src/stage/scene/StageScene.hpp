@@ -1,0 +1,108 @@
+#pragma once
+// cStageScene: scene 4, stage play. It owns the play, runs one play frame per
+// display frame, and around it the states of the scene: 0 fade-in, 1 start
+// banners, 2 play, 3 pause menu, 4 stage clear, 5 continue choice, 6 game
+// over, 7 fade-out and hand-over to the scene the ending state chose.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "shell/scene/Scene.hpp"
+#include "stage/draw/BackgroundDraw.hpp"
+#include "stage/play/PlayServices.hpp"
+#include "stage/scene/StageMenu.hpp"
+
+class cPlay;
+struct PADSTATE;
+
+// What the scene needs from the application around it.
+struct StageSceneHooks {
+  // One frame of pacing and input for a modal wait; false when the game ends.
+  std::function<bool()> beginWaitFrame;
+  // Presents a modal wait's frame.
+  std::function<void()> presentWaitFrame;
+  // Loads the single stage of the play again before the hand-over; false
+  // when it does not load.
+  std::function<bool()> reloadSingleStage;
+};
+
+enum StageState {
+  kStageFadeIn = 0,
+  kStageStart = 1,
+  kStagePlay = 2,
+  kStagePause = 3,
+  kStageClear = 4,
+  kStageContinue = 5,
+  kStageGameOver = 6,
+  kStageFadeOut = 7,
+};
+
+class cStageScene : public cScene {
+ public:
+  explicit cStageScene(StageSceneHooks hooks);
+  ~cStageScene() override;
+
+  // The space key is watched on every frame: a press opens the pause menu.
+  int Frame() override;
+  void Init() override;
+  bool IsMenuScene() const override { return false; }
+
+  // The modal wait loop: the play stands still, the frame is drawn, until the
+  // request ends.
+  void RunWait(const WaitRequest& request);
+
+  const cPlay* Play() const { return play_.get(); }
+  int Counter() const { return counter_; }
+
+ private:
+  // The services the play asks of the scene.
+  class Services : public PlayServices {
+   public:
+    explicit Services(cStageScene& scene) : scene_(scene) {}
+    void PlaySound(int number) override;
+    void StartBgm(int number, int param) override;
+    int PlayingBgm() const override;
+    void WaitModal(const WaitRequest& request) override { scene_.RunWait(request); }
+    void ShowBox(const std::string& text) override;
+    void CloseProgram() override;
+
+   private:
+    cStageScene& scene_;
+  };
+
+  void SetStage(bool loadStage, bool restartMusic);
+
+  int FadeInState();
+  int StartState();
+  int PlayState();
+  int PauseState();
+  int ClearState();
+  int ContinueState();
+  int GameOverState();
+  int FadeOutState();
+
+  // The space key newly down opens the pause menu over the current state (and
+  // draws this frame with it).
+  bool OpenPauseOnSpace();
+  // One frame of the open menu: its input, the frame and the menu drawn; the
+  // entry chosen or -1.
+  int MenuFrame();
+  // Pad 0 for this frame: buttons held into the stage or out of a menu stay
+  // off until all are released.
+  const PADSTATE& FramePad();
+  bool NewlyPressed(int button) const;
+  void AfterHeroDeath();
+  void EndScene(int next);
+  void DrawFrame(bool advance);
+
+  StageSceneHooks hooks_;
+  Services services_;
+  std::unique_ptr<cPlay> play_;
+  BackgroundLayers backgrounds_;
+  StageMenu menu_;
+  int counter_ = 0;
+  int savedState_ = kStagePlay;
+  int savedSubState_ = 0;
+  bool spaceDown_ = false, spacePressed_ = false;
+  std::uint16_t buttons_ = 0, previousButtons_ = 0;
+};
