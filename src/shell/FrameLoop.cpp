@@ -127,7 +127,7 @@ bool BeginWaitFrame(FrameLoop& loop) {
   while (platform::PeekMessage(msg))
     if (msg.id == platform::WM_QUIT) return false;
   const RunState& run = Run();
-  if (!run.direct3D && !run.noWait) loop.frameWait.Wait(*loop.clock, Scenes().frameRate);
+  if (!run.noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, Scenes().frameRate);
   ++loop.frameCounter;
   PollFramePad();
   return true;
