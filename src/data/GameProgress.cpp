@@ -73,6 +73,13 @@ void ResetProgressForNewPlay(GameProgress& p) {
   p.nRunCounter = 0;
 }
 
+std::string StageKeyWithStart(const std::string& key, const StartPoint& start) {
+  if (!start.enabled || key.empty() || key.back() != '.') return key;
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "_c%03d_%d.", start.value1, start.value2);
+  return key.substr(0, key.size() - 1) + tail;
+}
+
 void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start) {
   std::size_t nameStart = file.find_last_of("\\/");
   nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
@@ -85,12 +92,7 @@ void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint&
     key = dot == std::string::npos ? file : file.substr(0, dot + 1);
   }
   p.stageFile = key;
-  p.stageText2 = key;
-  if (start.enabled && !key.empty() && key.back() == '.') {
-    char tail[48];
-    std::snprintf(tail, sizeof tail, "_c%03d_%d.", start.value1, start.value2);
-    p.stageText2 = key.substr(0, key.size() - 1) + tail;
-  }
+  p.stageText2 = StageKeyWithStart(key, start);
   p.nStart[0] = start.enabled ? 1 : 0;
   p.nStart[1] = start.value1;
   p.nStart[2] = start.value2;

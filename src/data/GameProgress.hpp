@@ -117,3 +117,6 @@ struct StartPoint {
   int value1 = 0, value2 = 0;
 };
 void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start = {});
+// A stage key with enabled start-point data: "_c%03d_%d." in place of its
+// final "." (the key unchanged otherwise).
+std::string StageKeyWithStart(const std::string& key, const StartPoint& start);

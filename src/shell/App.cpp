@@ -14,6 +14,7 @@
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
+#include "data/WorldMap.hpp"
 #include "flow/FlowReadContext.hpp"
 #include "input/FrameInput.hpp"
 #include "input/KeyConfig.hpp"
@@ -422,6 +423,10 @@ bool AppInit(const CommandLine& cmd) {
   LogEC("DSCreate");
   DS_LoadAll(Sounds().Entries(), Sounds().Descs(), MasterVolume(Options().nVolume));
 
+  if (!LoadWorldMap(sys.nChallengeStages)) {
+    LogError("%s のロードに失敗！", paths::kWorldMap);
+    return false;
+  }
   // The common palette of block, character and item templates. Flows meant for
   // test plays stay only when the project keeps them.
   FlowReading().keepTestPlayOnly = System().bKeepTestPlayFlows != 0;

@@ -176,18 +176,25 @@ TEST(Program, UnwritableReportEndsQuietly) {
 
 namespace {
 
-TEST(Program, MissingOrDamagedCommonPaletteEndsTheStart) {
-  for (const char* bytes : {"", "\x3c\x03\x00\x00\x05"}) {
-    TempDir dir;
-    testsupport::CopyDefaultGame(dir.path());
-    std::filesystem::remove(dir / "data" / "CommonPalette.cplt4");
-    if (*bytes) WriteFile(dir / "data" / "CommonPalette.cplt4", std::string(bytes, 5));
-    auto r = RunTarvik(HeadlessRun(dir, 3));
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(ReadFile(dir / "Report_Game.txt").find("data\\CommonPalette.cplt4 のロードに失敗！"), std::string::npos)
-        << r.out;
-    EXPECT_EQ(Dump(dir)["exitReason"], "init-failed");
-  }
+TEST(Program, MissingDamagedOrNewerStartFilesEndTheStart) {
+  // Each loaded at start: missing, cut after five bytes, or of version 829.
+  for (const char* name : {"CommonPalette.cplt4", "WorldMap.dat"})
+    for (int fault = 0; fault < 3; ++fault) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(fault));
+      TempDir dir;
+      testsupport::CopyDefaultGame(dir.path());
+      const auto file = dir / "data" / name;
+      std::string bytes = ReadFile(file);
+      std::filesystem::remove(file);
+      if (fault == 1) WriteFile(file, bytes.substr(0, 5));
+      if (fault == 2) WriteFile(file, std::string("\x3d\x03\x00\x00", 4) + bytes.substr(4));
+      auto r = RunTarvik(HeadlessRun(dir, 3));
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_NE(ReadFile(dir / "Report_Game.txt").find("data\\" + std::string(name) + " のロードに失敗！"),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(Dump(dir)["exitReason"], "init-failed");
+    }
 }
 
 }  // namespace

@@ -30,6 +30,14 @@ class DataTool : public ::testing::Test {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(ReadFile(again), ReadFile(file));
   }
+  // Builds `name` in the test folder from JSON, then round-trips it.
+  void BuildAndRoundTrip(const std::string& name, const std::string& text) {
+    fs::path json = dir_ / (name + ".in.json"), file = dir_ / name;
+    WriteFile(json, text);
+    auto r = Tool({"build", json.string(), file.string()});
+    ASSERT_EQ(r.exitCode, 0) << name << ": " << r.out;
+    ExpectRoundTrip(file);
+  }
   testsupport::TempDir dir_;
 };
 
@@ -41,7 +49,7 @@ TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
       ExpectRoundTrip(e.path());
       ++files;
     }
-  EXPECT_EQ(files, 13);  // System.dat, ten database files, the common palette and a stage
+  EXPECT_EQ(files, 14);  // System.dat, ten database files, the world map, the common palette and a stage
 }
 
 TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
@@ -64,13 +72,7 @@ TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
          {"source":8,"code":67},{"source":8,"code":86},{"source":0,"code":1},{"source":0,"code":2},
          {"source":0,"code":256},{"source":0,"code":512}],"count":12,"joysticks":1,"use":1})"},
   };
-  for (const auto& c : cases) {
-    fs::path json = dir_ / (std::string(c.name) + ".in.json"), file = dir_ / c.name;
-    WriteFile(json, c.json);
-    auto r = Tool({"build", json.string(), file.string()});
-    ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.out;
-    ExpectRoundTrip(file);
-  }
+  for (const auto& c : cases) BuildAndRoundTrip(c.name, c.json);
   EXPECT_EQ(ReadFile(dir_ / "KeyConfig.dat").size(), 108u);
   // Option.dat: header, N = 4, four ints, M = 1, "ＡＢＣ" as six Shift_JIS bytes.
   EXPECT_EQ(ReadFile(dir_ / "Option.dat").size(), 4u + 4 + 16 + 4 + 4 + 7);
@@ -125,5 +127,47 @@ TEST_F(DataTool, UpgradeWritesTheCurrentVersion) {
   ASSERT_EQ(r.exitCode, 0) << r.out;
   // Header, K, N = 2 (flag word, play parameter), M = 2 texts.
   EXPECT_EQ(ReadFile(now), Bytes().I32(828).I32(1).I32(2).I32(0).I32(100).I32(2).Text("title").Text("Title.mid").str());
+}
+
+TEST_F(DataTool, WorldMapAndRankingsRoundTrip) {
+  struct Json {
+    const char* name;
+    const char* json;
+  };
+  const Json cases[] = {
+      {"WorldMap.dat", R"({"kind":"WorldMap","record":{"width":2,"height":1,"pitch":2,"pitchShift":1,
+         "backPictureFile":"map.bmp","terrains":[{"blocked":1,"name":"山"}],"tiles":[0,0],
+         "points":[{"x":1,"name":"村","entries":[{"kind":0,"stage":3,"requiredScore":9,"start1":5,
+           "caption":"ステージ","stageFile":"data\\stg4\\s.stg4"},{"kind":2}]}],"points2":[{"entries":[]}]}})"},
+      {"c03.rkg", R"({"kind":"Ranking","record":{"tables":[{"higherBetter":0,
+         "entries":[{"used":1,"name":"ＡＢＣ","value":2999},{"used":0}]},{"entries":[]}]}})"},
+  };
+  for (const auto& c : cases) BuildAndRoundTrip(c.name, c.json);
+  // Ranking: header, N = M = 0, two tables; the first: N = 1, the flag, M = 0,
+  // two entries of N = 2 and M = 1.
+  EXPECT_EQ(ReadFile(dir_ / "c03.rkg"), Bytes()
+                                            .I32(828).I32(0).I32(0).I32(2)
+                                            .I32(1).I32(0).I32(0).I32(2)
+                                            .I32(2).I32(1).I32(2999).I32(1).Text("\x82\x60\x82\x61\x82\x62")
+                                            .I32(2).I32(0).I32(0).I32(1).I32(1)
+                                            .I32(1).I32(1).I32(0).I32(0)
+                                            .str());
+}
+
+TEST_F(DataTool, OldWorldMapsUpgradeToTheTenFixedTerrains) {
+  // Version 208: one terrain, no points; entries of that version would lack
+  // the required score and the start-point data.
+  fs::path old = dir_ / "old.dat", now = dir_ / "WorldMap.dat";
+  WriteFile(old, Bytes().I32(208).I32(8).I32(1).I32(1).I32(1).I32(0).I32(0).I32(0).I32(0).I32(0).I32(2).I32(1)
+                     .I32(1).I32(1).I32(3).I32(0).I32(0).I32(0).I32(2).I32(1).I32(1).I32(1).I32(0).I32(0).I32(0)
+                     .str());
+  auto r = Tool({"upgrade", "--kind", "WorldMap", old.string(), now.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  auto j = nlohmann::json::parse(Tool({"dump", now.string()}).out);
+  EXPECT_EQ(j["version"], 828);
+  ASSERT_EQ(j["record"]["terrains"].size(), 10u);
+  EXPECT_EQ(j["record"]["terrains"][4]["name"], "移動不可");
+  EXPECT_EQ(j["record"]["terrains"][5]["blocked"], 0);
+  EXPECT_EQ(j["record"]["terrains"][9]["picture"], 9);
 }
 }  // namespace

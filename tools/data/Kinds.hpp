@@ -31,6 +31,24 @@ json FileHeaderJson(const std::string& kind);
 void AddTrailing(const RecordReader& in, json& j);
 void AppendTrailing(const json& j, RecordWriter& out);
 
+// Records whose body is followed by one counted list of plain records: their
+// fields, and the list under `key`.
+template <class R, class E>
+auto NestedListToJson(std::vector<E> R::*list, const char* key) {
+  return [list, key](R& r) {
+    json j = FieldsToJson(r);
+    j[key] = ListToJson(r.*list, PlainToJson<E>);
+    return j;
+  };
+}
+template <class R, class E>
+auto NestedListFromJson(std::vector<E> R::*list, const char* key) {
+  return [list, key](R& r, const json& j, const std::string& where) {
+    FieldsFromJson(r, j, where, {key});
+    if (j.contains(key)) r.*list = ListFromJson<E>(j[key], where + "." + key, PlainFromJson<E>);
+  };
+}
+
 // A list file (header, one counted list) of records of type R.
 template <class R, class ToJson, class FromJson>
 DataKind ListFileKind(std::string name, std::string fileName, ToJson toJson, FromJson fromJson,

@@ -1,0 +1,161 @@
+// The world map file: its layout, what each older version lacks, and the ten
+// fixed terrain kinds of maps before version 812.
+#include <gtest/gtest.h>
+
+#include "core/Text.hpp"
+#include "data/DataFixtures.hpp"
+#include "data/PlayerFiles.hpp"
+#include "data/WorldMap.hpp"
+
+using datatest::Bytes;
+
+namespace {
+
+// A map file as a writer of `version` made it.
+std::string MapFileAsVersion(WorldMapData& m, int version) {
+  auto points = [&](std::vector<MapPoint>& list) {
+    Bytes b;
+    b.I32(static_cast<std::int32_t>(list.size()));
+    for (MapPoint& p : list) {
+      b.Append(datatest::BodyAsVersion(p, version)).I32(static_cast<std::int32_t>(p.entries.size()));
+      for (MapEntry& e : p.entries) b.Append(datatest::BodyAsVersion(e, version));
+    }
+    return b.str();
+  };
+  Bytes b;
+  b.I32(version).Append(datatest::BodyAsVersion(m, version)).I32(static_cast<std::int32_t>(m.terrains.size()));
+  for (MapTerrain& t : m.terrains) b.Append(datatest::BodyAsVersion(t, version));
+  b.I32(static_cast<std::int32_t>(m.tiles.size()));
+  for (int tile : m.tiles) b.I32(tile);
+  return b.Append(points(m.points)).Append(points(m.points2)).str();
+}
+
+// A 3 x 2 map stored with pitch 4, two terrain kinds, a point with a road and
+// a stage entry, and one point in the second list.
+WorldMapData SampleMap() {
+  WorldMapData m;
+  m.nWidth = 3, m.nHeight = 2, m.nPitch = 4, m.nPitchShift = 2;
+  m.nStartX = 1, m.nStartY = 1, m.nBackColour = 9, m.bBackPicture = 1;
+  m.text1 = "first", m.backPicture = "bmp\\back\\map.bmp";
+  m.terrains.resize(2);
+  m.terrains[1].bBlocked = 1, m.terrains[1].nPicture = 7, m.terrains[1].name = "rock", m.terrains[1].text2 = "x";
+  m.tiles = {0, 1, 0, 0, 1, 1, 0, 0};
+  m.points.resize(1);
+  MapPoint& p = m.points[0];
+  p.x = 2, p.y = 1, p.name = "town";
+  p.entries.resize(2);
+  p.entries[0].nKind = kMapRoad;
+  MapEntry& stage = p.entries[1];
+  stage.nStage = 4, stage.nCondSwitch = 3, stage.nCondCompare = 6, stage.nRequiredScore = 500;
+  stage.nStart[0] = 1, stage.nStart[1] = 5, stage.nStart[2] = 2;
+  stage.caption = "Stage 4", stage.stageFile = "data\\stg4\\s4.stg4";
+  m.points2.resize(1);
+  m.points2[0].name = "kept";
+  return m;
+}
+
+TEST(WorldMap, CurrentFileLayout) {
+  WorldMapData m;
+  m.nWidth = 25, m.nPitch = 32, m.nPitchShift = 5, m.text1 = "a";
+  m.terrains.resize(1);
+  m.tiles = {3};
+  m.points.resize(1);
+  std::string terrain = Bytes().I32(3).I32(0).I32(0).I32(0).I32(2).I32(1).I32(1).str();
+  std::string entry = Bytes().I32(14).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0).I32(0)
+                          .I32(0).I32(0).I32(0).I32(0).I32(2).I32(1).I32(1).str();
+  std::string point = Bytes().I32(2).I32(0).I32(0).I32(1).I32(1).I32(1).Append(entry).str();
+  EXPECT_EQ(datatest::WriteBytes(m), Bytes()
+                                         .I32(828)
+                                         .I32(8).I32(25).I32(0).I32(32).I32(5).I32(0).I32(0).I32(0).I32(0)
+                                         .I32(2).Text("a").I32(1)
+                                         .I32(1).Append(terrain)
+                                         .I32(1).I32(3)
+                                         .I32(1).Append(point)
+                                         .I32(0)
+                                         .str());
+}
+
+TEST(WorldMap, EveryVersionReadsWhatItHolds) {
+  struct Case {
+    int version;
+    int requiredScore;
+    int start[3];
+    std::size_t terrains;
+  };
+  const Case cases[] = {
+      {100, 0, {0, 0, 0}, 10}, {208, 0, {0, 0, 0}, 10},  {209, 500, {0, 0, 0}, 10},
+      {757, 500, {0, 0, 0}, 10}, {758, 500, {1, 5, 2}, 10}, {811, 500, {1, 5, 2}, 10},
+      {812, 500, {1, 5, 2}, 2},  {828, 500, {1, 5, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    WorldMapData written = SampleMap();
+    WorldMapData read;
+    ASSERT_TRUE(datatest::ReadBytes(read, MapFileAsVersion(written, c.version)));
+    EXPECT_EQ(read.nWidth, 3);
+    EXPECT_EQ(read.nPitchShift, 2);
+    EXPECT_EQ(read.backPicture, "bmp\\back\\map.bmp");
+    EXPECT_EQ(read.tiles, SampleMap().tiles);
+    ASSERT_EQ(read.points.size(), 1u);
+    ASSERT_EQ(read.points[0].entries.size(), 2u);
+    const MapEntry& stage = read.points[0].entries[1];
+    EXPECT_EQ(stage.nStage, 4);
+    EXPECT_EQ(stage.nCondCompare, 6);
+    EXPECT_EQ(stage.nRequiredScore, c.requiredScore);
+    EXPECT_EQ(std::vector<int>(stage.nStart, stage.nStart + 3), std::vector<int>(c.start, c.start + 3));
+    EXPECT_EQ(stage.stageFile, "data\\stg4\\s4.stg4");
+    EXPECT_EQ(read.points2.at(0).name, "kept");
+    ASSERT_EQ(read.terrains.size(), c.terrains);
+    // Written again, the file is a current one of what was read.
+    WorldMapData again;
+    ASSERT_TRUE(datatest::ReadBytes(again, datatest::WriteBytes(read)));
+    EXPECT_EQ(datatest::WriteBytes(again), datatest::WriteBytes(read));
+  }
+}
+
+TEST(WorldMap, MapsBefore812HaveTheTenFixedTerrains) {
+  WorldMapData m = SampleMap();
+  m.terrains.resize(12);
+  m.terrains[6].text2 = "gone";
+  WorldMapData read;
+  ASSERT_TRUE(datatest::ReadBytes(read, MapFileAsVersion(m, 811)));
+  ASSERT_EQ(read.terrains.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    const MapTerrain& t = read.terrains[static_cast<std::size_t>(i)];
+    EXPECT_EQ(t.bBlocked, i < 5 ? 1 : 0) << i;
+    EXPECT_EQ(t.nPicture, i) << i;
+    EXPECT_EQ(SjisToUtf8(t.name), i < 5 ? "移動不可" : "移動可") << i;
+    EXPECT_EQ(t.text2, "") << i;
+  }
+}
+
+class WorldMapFile : public datatest::GameDirTest {
+ protected:
+  void TearDown() override {
+    SetProgressLimits(std::nullopt, 40);
+    datatest::GameDirTest::TearDown();
+  }
+};
+
+TEST_F(WorldMapFile, LoadsWholeOrNotAtAll) {
+  WorldMapData m = SampleMap();
+  std::string file = datatest::WriteBytes(m);
+  Write("data/WorldMap.dat", file);
+  ASSERT_TRUE(LoadWorldMap(40));
+  EXPECT_EQ(datatest::WriteBytes(WorldMap()), file);
+  // A stored play outside the map goes to its start cell.
+  GameProgress p;
+  p.nMapX = 3, p.nMapY = 2;
+  NormaliseProgress(p);
+  EXPECT_EQ(p.nMapX, 1);
+  EXPECT_EQ(p.nMapY, 1);
+
+  const std::string refused[] = {file.substr(0, file.size() - 4), Bytes().I32(829).Append(file.substr(4)).str()};
+  for (const std::string& bytes : refused) {
+    Write("data/WorldMap.dat", bytes);
+    EXPECT_FALSE(LoadWorldMap(40));
+    EXPECT_EQ(datatest::WriteBytes(WorldMap()), file);
+  }
+}
+
+}  // namespace
