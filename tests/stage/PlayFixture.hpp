@@ -54,6 +54,14 @@ class PlayFixture {
     };
   }
 
+  // The hero walks dvx dots per sub-step, facing its way, every tick.
+  void HeroWalks(double dvx) {
+    play->flows.RunTick = [dvx](cPlay& p, cChara& c, bool) {
+      if (c.bHero) p.RequestMove(c, dvx, 0, dvx > 0 ? 2 : 1, false, false);
+      return false;
+    };
+  }
+
   // Runs frames; the outcome of the last one.
   PlayOutcome Frames(int n) {
     PlayOutcome last = PlayOutcome::kPlaying;

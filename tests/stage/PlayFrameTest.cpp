@@ -152,10 +152,7 @@ TEST(PlayCameras, CameraFollowsTheHeroInsideItsLimits) {
   json["settings"]["scrollLimitRightOn"] = 1;
   json["settings"]["scrollLimitRight"] = 40;
   PlayFixture f(json);
-  f.play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
-    if (c.bHero) p.RequestMove(c, 0.5, 0, 2, false, false);
-    return false;
-  };
+  f.HeroWalks(0.5);
   ASSERT_TRUE(f.play->SetStage(true, true));
   const cChara& hero = *f.play->Hero();
   EXPECT_EQ(f.play->camX.dMin, 320);

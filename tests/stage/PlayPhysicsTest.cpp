@@ -75,10 +75,7 @@ TEST(PlayPhysics, WallStopsTheHero) {
   for (int y = 0; y < 10; ++y) json["blocks"].push_back({{"x", 5}, {"y", y}, {"picture", 1}, {"hitKind", 1}});
   json["charas"][0]["fixedFacing"] = 0;
   PlayFixture f(json);
-  f.play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
-    if (c.bHero) p.RequestMove(c, 0.5, 0, 2, false, false);
-    return false;
-  };
+  f.HeroWalks(0.5);
   ASSERT_TRUE(f.play->SetStage(true, true));
   const cChara& hero = *f.play->Hero();
   ASSERT_EQ(hero.right, 407);

@@ -297,6 +297,9 @@ class cPlay {
   int TestTop(cChara& c);
   int TestBottom(cChara& c, bool retest);
   void Land(cChara& c, int standCell);
+  // Updates the rectangles and fires the block triggers of a hit: 9, then the
+  // axis's and the side's.
+  void FireBlockHit(cChara& c, int axisTrigger, int sideTrigger);
   int ViewEdgeX(cChara& c);
   int ViewEdgeY(cChara& c);
   bool Squeezed(const cChara& c) const;

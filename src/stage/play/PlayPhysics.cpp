@@ -26,6 +26,12 @@ struct BestHit {
   }
 };
 
+// A deadly cell kills a player-side character; a character flying in block
+// mode 2 dies on any block.
+bool KillsOnTouch(const cChara& c, const CellHit& h) {
+  return (c.Flying() && c.BlockMode() == 2) || (h.kind == kHitDeadly && c.PlayerSide());
+}
+
 }  // namespace
 
 int cPlay::HitKind(int cellIndex, int force) {
@@ -202,46 +208,44 @@ void cPlay::Gravity(cChara& c) {
   if (!c.Flying() && !c.bRiding && !c.bStopped && c.forcedVy >= 0.0) c.vy += stage_.s.dGravityPerStep;
 }
 
+void cPlay::FireBlockHit(cChara& c, int axisTrigger, int sideTrigger) {
+  c.UpdateRects();
+  Fire(c, kTrigBlock);
+  Fire(c, axisTrigger);
+  Fire(c, sideTrigger);
+}
+
 int cPlay::TestLeft(cChara& c) {
   CellHit h = ProbeVertical(c, c.left, c.top, c.bottom);
   if (h.kind == kHitNone) return 0;
-  if ((c.Flying() && c.BlockMode() == 2) || (h.kind == kHitDeadly && c.PlayerSide())) return 2;
+  if (KillsOnTouch(c, h)) return 2;
   c.inertiaX = 0.0;
   c.left += 32 - Whole(c.left) % 32;
   c.contactLeft = true;
-  c.UpdateRects();
-  Fire(c, kTrigBlock);
-  Fire(c, kTrigBlockSide);
-  Fire(c, kTrigBlockLeft);
+  FireBlockHit(c, kTrigBlockSide, kTrigBlockLeft);
   return 0;
 }
 
 int cPlay::TestRight(cChara& c) {
   CellHit h = ProbeVertical(c, c.right, c.top, c.bottom);
   if (h.kind == kHitNone) return 0;
-  if ((c.Flying() && c.BlockMode() == 2) || (h.kind == kHitDeadly && c.PlayerSide())) return 2;
+  if (KillsOnTouch(c, h)) return 2;
   c.inertiaX = 0.0;
   c.left -= Whole(c.right) % 32 + 1;
   c.contactRight = true;
-  c.UpdateRects();
-  Fire(c, kTrigBlock);
-  Fire(c, kTrigBlockSide);
-  Fire(c, kTrigBlockRight);
+  FireBlockHit(c, kTrigBlockSide, kTrigBlockRight);
   return 0;
 }
 
 int cPlay::TestTop(cChara& c) {
   CellHit h = ProbeHorizontal(c, c.left, c.right, c.top);
   if (h.kind == kHitNone) return 0;
-  if ((c.Flying() && c.BlockMode() == 2) || (h.kind == kHitDeadly && c.PlayerSide())) return 2;
+  if (KillsOnTouch(c, h)) return 2;
   c.vy = c.inertiaY = c.forcedVy = 0.0;
   c.bJumping = c.bInJump = c.bHeadBump = true;
   c.contactTop = true;
   c.top += 32 - Whole(c.top) % 32;
-  c.UpdateRects();
-  Fire(c, kTrigBlock);
-  Fire(c, kTrigBlockVertical);
-  Fire(c, kTrigBlockTop);
+  FireBlockHit(c, kTrigBlockVertical, kTrigBlockTop);
   return 0;
 }
 
@@ -257,7 +261,7 @@ int cPlay::TestBottom(cChara& c, bool retest) {
     }
     return 0;
   }
-  if ((c.Flying() && c.BlockMode() == 2) || (h.kind == kHitDeadly && c.PlayerSide())) return 2;
+  if (KillsOnTouch(c, h)) return 2;
   if (c.Flying() || c.vy >= 0.0) Land(c, c.bHero && !retest ? StandProbe(c).cell : c.nStandCell);
   return 0;
 }
@@ -270,10 +274,7 @@ void cPlay::Land(cChara& c, int standCell) {
   if (!c.PlayerSide()) c.bHeadBump = false;
   c.contactBottom = true;
   c.top -= Whole(c.bottom) % 32 + 1;
-  c.UpdateRects();
-  Fire(c, kTrigBlock);
-  Fire(c, kTrigBlockVertical);
-  Fire(c, kTrigBlockBottom);
+  FireBlockHit(c, kTrigBlockVertical, kTrigBlockBottom);
 }
 
 int cPlay::BlockTestX(cChara& c) {

@@ -74,34 +74,30 @@ bool cPlay::CondsHold(const std::vector<cEdCond>& conds, int mode) const {
 
 void cPlay::SetupBoxes(cChara& c) {
   const StageSettings& s = stage_.s;
+  // The stage's box sizes of the hero, or of every other character.
+  struct Sizes {
+    const std::int32_t *body, *bodyBottom, *contact, *contactFly, *contactBottom, *shot, *contact2;
+  };
+  const Sizes z = c.bHero ? Sizes{s.nHeroBody, s.bHeroBodyBottom, s.nHeroContact, s.nHeroContactFly,
+                                  s.bHeroContactBottom, s.nHeroShotBox, s.nHeroContact2}
+                          : Sizes{s.nCharaBody, s.bCharaBodyBottom, s.nCharaContact, s.nCharaContactFly,
+                                  s.bCharaContactBottom, s.nCharaShotBox, s.nCharaContact2};
   int fly = c.Flying() ? 1 : 0;
   // A size factor outside 1..10 (a damaged record) would give empty boxes.
   int k = std::clamp<int>(c.rec.nSize, 1, 10);
   c.nDrawSize = 32 * k;
-  if (c.bHero) {
-    c.bodyShape = ShapeOf(s.nHeroBody[2 * fly], s.nHeroBody[2 * fly + 1], s.bHeroBodyBottom[fly] != 0, k);
-    const int* contact = fly ? s.nHeroContactFly : s.nHeroContact;
-    switch (c.rec.nBoxAOption) {
-      case 1: c.boxAShape = ShapeOf(s.nHeroShotBox[0], s.nHeroShotBox[1], false, k); break;
-      case 2: c.boxAShape = ShapeOf(s.nHeroContact2[0], s.nHeroContact2[1], false, k); break;
-      case 3: c.boxAShape = ShapeOf(32, 32, false, k); break;
-      default: c.boxAShape = ShapeOf(contact[0], contact[1], s.bHeroContactBottom[fly] != 0, k);
-    }
-    c.boxBShape = ShapeOf(s.nHeroShotBox[0], s.nHeroShotBox[1], false, k);
-    c.itemShape = ShapeOf(s.nHeroItemBox[0], s.nHeroItemBox[1], false, k);
-  } else {
-    c.bodyShape = ShapeOf(s.nCharaBody[2 * fly], s.nCharaBody[2 * fly + 1], s.bCharaBodyBottom[fly] != 0, k);
-    const int* contact = fly ? s.nCharaContactFly : s.nCharaContact;
-    switch (c.rec.nBoxAOption) {
-      case 1: c.boxAShape = ShapeOf(s.nCharaShotBox[0], s.nCharaShotBox[1], false, k); break;
-      case 2: c.boxAShape = ShapeOf(s.nCharaContact2[0], s.nCharaContact2[1], false, k); break;
-      case 3: c.boxAShape = ShapeOf(32, 32, false, k); break;
-      default: c.boxAShape = ShapeOf(contact[0], contact[1], s.bCharaContactBottom[fly] != 0, k);
-    }
-    c.boxBShape = ShapeOf(s.nCharaShotBox[0], s.nCharaShotBox[1], false, k);
-    if (c.IsBlockChara()) c.boxAShape = c.boxBShape = c.bodyShape;
-    c.itemShape = BoxShape{};
+  c.bodyShape = ShapeOf(z.body[2 * fly], z.body[2 * fly + 1], z.bodyBottom[fly] != 0, k);
+  const std::int32_t* contact = fly ? z.contactFly : z.contact;
+  switch (c.rec.nBoxAOption) {
+    case 1: c.boxAShape = ShapeOf(z.shot[0], z.shot[1], false, k); break;
+    case 2: c.boxAShape = ShapeOf(z.contact2[0], z.contact2[1], false, k); break;
+    case 3: c.boxAShape = ShapeOf(32, 32, false, k); break;
+    default: c.boxAShape = ShapeOf(contact[0], contact[1], z.contactBottom[fly] != 0, k);
   }
+  c.boxBShape = ShapeOf(z.shot[0], z.shot[1], false, k);
+  // Only the hero picks up items; a block character touches with its body.
+  c.itemShape = c.bHero ? ShapeOf(s.nHeroItemBox[0], s.nHeroItemBox[1], false, k) : BoxShape{};
+  if (!c.bHero && c.IsBlockChara()) c.boxAShape = c.boxBShape = c.bodyShape;
 }
 
 std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int clone, double cx, double cy,
