@@ -23,9 +23,11 @@ LAYERS = {
     "audio": 3,
     "stage": 4,
     "shell/scene": 4,
+    "stage/draw": 5,
     "ui": 5,
-    "scenes": 6,
-    "shell": 7,
+    "stage/scene": 6,
+    "scenes": 7,
+    "shell": 8,
 }
 
 # Folders whose files may refer to each other in a circle: a scene and the

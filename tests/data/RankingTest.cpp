@@ -89,7 +89,9 @@ TEST_F(RankingFile, SavedRankingLoadsBackAndBadFilesLoadEmpty) {
 
   RankingData fresh;
   const std::string empty = datatest::WriteBytes(fresh);
-  const std::string bad[] = {file.substr(0, file.size() - 1), Bytes().I32(829).Append(file.substr(4)).str(), ""};
+  // A file cut short loads what it holds; a damaged count, a newer file and
+  // an empty one are refused.
+  const std::string bad[] = {Bytes().I32(828).I32(0).I32(0).I32(-1).str(), Bytes().I32(829).Append(file.substr(4)).str(), ""};
   for (const std::string& bytes : bad) {
     Write("user_data/story/c03_c005_2.rkg", bytes);
     EXPECT_FALSE(LoadRanking(loaded, 0, "data\\stg4\\c03.", start));

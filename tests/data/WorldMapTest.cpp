@@ -150,7 +150,9 @@ TEST_F(WorldMapFile, LoadsWholeOrNotAtAll) {
   EXPECT_EQ(p.nMapX, 1);
   EXPECT_EQ(p.nMapY, 1);
 
-  const std::string refused[] = {file.substr(0, file.size() - 4), Bytes().I32(829).Append(file.substr(4)).str()};
+  // A damaged block count and a newer file are refused (a file cut short
+  // loads what it holds, as every project file does).
+  const std::string refused[] = {Bytes().I32(828).I32(-1).str(), Bytes().I32(829).Append(file.substr(4)).str()};
   for (const std::string& bytes : refused) {
     Write("data/WorldMap.dat", bytes);
     EXPECT_FALSE(LoadWorldMap(40));

@@ -177,7 +177,8 @@ TEST(Program, UnwritableReportEndsQuietly) {
 namespace {
 
 TEST(Program, MissingDamagedOrNewerStartFilesEndTheStart) {
-  // Each loaded at start: missing, cut after five bytes, or of version 829.
+  // Each loaded at start: missing, damaged (the common palette cut after five
+  // bytes, the world map with a negative block count), or of version 829.
   for (const char* name : {"CommonPalette.cplt4", "WorldMap.dat"})
     for (int fault = 0; fault < 3; ++fault) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(fault));
@@ -186,7 +187,9 @@ TEST(Program, MissingDamagedOrNewerStartFilesEndTheStart) {
       const auto file = dir / "data" / name;
       std::string bytes = ReadFile(file);
       std::filesystem::remove(file);
-      if (fault == 1) WriteFile(file, bytes.substr(0, 5));
+      if (fault == 1)
+        WriteFile(file, std::string(name) == "WorldMap.dat" ? std::string("\x3c\x03\x00\x00\xff\xff\xff\xff", 8)
+                                                            : bytes.substr(0, 5));
       if (fault == 2) WriteFile(file, std::string("\x3d\x03\x00\x00", 4) + bytes.substr(4));
       auto r = RunTarvik(HeadlessRun(dir, 3));
       EXPECT_EQ(r.exitCode, 0);
