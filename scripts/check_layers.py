@@ -24,6 +24,7 @@ LAYERS = {
     "stage": 4,
     "shell/scene": 4,
     "stage/draw": 5,
+    "stage/flows": 5,
     "ui": 5,
     "stage/scene": 6,
     "scenes": 7,
