@@ -12,6 +12,7 @@
 
 #include "input/Pad.hpp"
 #include "stage/Stage.hpp"
+#include "stage/play/EffectRun.hpp"
 #include "stage/play/PlayCamera.hpp"
 #include "stage/play/PlayChara.hpp"
 #include "stage/play/PlayMap.hpp"
@@ -157,9 +158,14 @@ class cPlay {
   std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(kStageVariableCount, 0);
   std::array<bool, kActivationMarkCount> activationMarks{};
   int nEndRequest = 0;      // set by flow commands: 1 ends the stage, 2 stops as a death
+  // Set by flow commands: at the next sub-step the characters at HP 0 die and
+  // those marked for removal leave.
+  bool bHpCheckRequest = false;
   bool bStatusBar = true;
   std::array<int, kResultCategoryCount> results{};
   PlayRandom random;
+  // The running effect animations (hit effects), in the order they started.
+  std::vector<EffectRun> effects;
 
   // The play's score (0..999999) and the play record's lives and total score.
   int nScore = 0;
@@ -266,6 +272,7 @@ class cPlay {
   void StageStartTriggers();
   // Frame (PlayFrame.cpp).
   int RunSubStep(int s);  // how the sub-step ended (StepEnd)
+  int HpCheck();          // the deaths and removals an HP check asks for (StepEnd)
   bool TickChara(cChara& c, bool dying);  // tick start and flows; true when HP is 0
   void CountLives();
   // Guard times count down, contact flags clear, the position is remembered.
@@ -318,6 +325,12 @@ class cPlay {
   void ReportHit(cChara& defender, const cChara& attacker);
   void Guard(cChara& c, int attackerId);
   bool KillComputerChara(cChara& c);  // sound 9 and death; true when the stage ends
+  // Effects (PlayEffects.cpp).
+  // The attacker's hit effect over the overlap of the two A boxes.
+  void AddHitEffect(const cChara& attacker, const cChara& defender);
+  // One drawn frame of the running effects and of the characters' effects: a
+  // computer character whose death effect ended leaves play.
+  void AdvanceEffects();
 };
 
 // The play the stage scene runs now, for the state dump and tools; null

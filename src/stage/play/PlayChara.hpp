@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stage/StageRecords.hpp"
+#include "stage/play/CharaEffectRun.hpp"
 
 constexpr int kSidePlayer = 0;
 constexpr int kSideComputer = 1;
@@ -114,6 +115,9 @@ class cChara {
   double heldX = 0.0, heldY = 0.0;
   int nGaugeFrames = 0;
   int nGaugeBar = 0, nGaugeChange = 0;
+  // The running character effect: the appearance effect from set-up, the
+  // death effect while dying.
+  CharaEffectRun effect;
 
   // Derived from the record.
   int Side() const { return rec.nSide; }

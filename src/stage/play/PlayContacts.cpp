@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Database.hpp"
 #include "stage/play/Play.hpp"
 
 void cPlay::Fire(cChara& c, int trigger, int otherId, int flowFilter) {
@@ -28,6 +29,7 @@ bool cPlay::BodyAttack(cChara& d, const cChara& a) {
   long long p = a.rec.nBodyPower;
   if (p > 0) p = std::clamp(p - d.rec.nDefence, 0LL, 999999LL);
   bool dead = ChangeHp(d, static_cast<int>(-p), false, true);
+  AddHitEffect(a, d);
   const StageSettings& s = stage_.s;
   double dy = (a.Flying() || a.vy > 8 * s.nSubSteps * s.dGravityPerStep) ? a.vy : 0.0;
   ApplyImpact(d, a.rec.nBodyImpact, a.vx, dy);
@@ -170,11 +172,12 @@ bool cPlay::Die(cChara& c) {
   auto& list = forces_[static_cast<std::size_t>(std::clamp<int>(c.Force(), 0, 7))];
   std::erase(list, c.nId);
   c.bDying = true;
+  StartCharaEffect(c.effect, db_.charaEffects, c.rec.nDeathEffect, c.rec.nDeathEffectValue, false);
   if (c.bHero) {
     c.nDeathFrames = 0;
-  } else {
-    // The death effect is drawn by the effects; without one the character
-    // leaves at once.
+  } else if (!c.effect.Running()) {
+    // Without a death effect the character leaves at once; with one, when
+    // the effect has run.
     Remove(c);
   }
   return false;
