@@ -228,6 +228,34 @@ TEST(LinearMove, TurnsWithTheFacingWhileItIsFixed) {
   EXPECT_EQ(rig.chara->left - x0, 10.0);
 }
 
+// The hand-over: the facing follows the move unless it is fixed or kept;
+// without bAnimate the character walks on every tick of the move.
+TEST(LinearMove, FacingAndAnimationFollowTheRecord) {
+  struct Case {
+    int fixed, keep, animate;
+    bool right;
+    int anim;
+  };
+  for (Case k : {Case{0, 0, 0, true, kAnimMove}, Case{1, 0, 0, false, kAnimMove}, Case{0, 1, 0, false, kAnimMove},
+                 Case{0, 0, 1, true, kAnimStand}}) {
+    auto json = FloorStage();
+    json["charas"][0]["fixedFacing"] = k.fixed;
+    CmdRig rig(json);
+    rig.cmd.nUseTime = 5;
+    rig.cmd.move->nDir = 3;
+    rig.cmd.move->bKeepFacing = static_cast<std::int8_t>(k.keep);
+    rig.cmd.move->bAnimate = static_cast<std::int8_t>(k.animate);
+    rig.Start(MoveLinear, PrepareMoveSpeed);
+    for (int frame = 0; frame < 20; ++frame) {
+      rig.f.Frames(1);
+      ASSERT_EQ(rig.chara->nBasicAnim, k.anim) << k.fixed << k.keep << k.animate << " frame " << frame;
+    }
+    EXPECT_EQ(rig.chara->FacesRight(), k.right) << k.fixed << k.keep << k.animate;
+    rig.f.Frames(20);
+    EXPECT_EQ(rig.chara->nBasicAnim, kAnimStand);
+  }
+}
+
 // Inertia: pushes add to the inertia, held at the maximum speed.
 TEST(LinearMove, InertiaIsHeldAtTheMaximumSpeed) {
   CmdRig rig(FlyingHeroStage());
@@ -414,8 +442,8 @@ TEST(HomingMove, LagZeroSteersAtTheCurrentPosition) {
   EXPECT_NEAR(c.top + c.Height() / 2, hero.top + hero.Height() / 2, 2.0);
 }
 
-// With a lag of 1 frame at level 1 (one tick) it steers at the point recorded
-// one tick earlier each tick; the path it keeps stays short.
+// With a lag of 3 (3 ticks at level 1) it steers at the oldest recorded point
+// every 3 ticks: the path holds the points not yet steered at.
 TEST(HomingMove, LagFollowsThePathAndKeepsItShort) {
   auto json = FloorStage();
   AddChara(json, 5, 7, 1);
