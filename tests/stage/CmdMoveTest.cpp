@@ -37,6 +37,8 @@ class CmdRig {
     run.pDef = &cmd;
     run.nUseTicks = cmd.nUseTime * 6 * f.play->Settings().nSubSteps;
     if (prepare) prepare(*f.play, *chara, run);
+    // The command starts: its working values are cleared.
+    run.move = MoveWork{};
     run.nLeft = run.nUseTicks;
     f.play->flows.RunTick = [this, handler](cPlay& p, cChara& c, bool) {
       if (&c != chara || done) return false;
@@ -323,9 +325,9 @@ TEST(CircleMove, ReturnsToItsStartAfterAFullTurn) {
   m.nAngle = 0;
   m.nDist = 360;
   rig.Start(MoveCircle, PrepareCircle);
-  EXPECT_EQ(rig.run.move.omega, 10.0);
   const double x0 = rig.chara->left, y0 = rig.chara->top;
   rig.f.Frames(18);
+  EXPECT_EQ(rig.run.move.omega, 10.0);
   EXPECT_GT(std::hypot(rig.chara->left - x0, rig.chara->top - y0), 60.0);
   rig.f.Frames(18);
   EXPECT_EQ(rig.calls, 36);
@@ -350,10 +352,10 @@ TEST(CircleMove, RadiusIsHeldWithinTwentyHalfBlocks) {
     rig.cmd.move->nSpeedMode = static_cast<std::int8_t>(k.speedMode);
     rig.cmd.move->nSpeed = static_cast<std::int16_t>(k.speed);
     rig.Start(MoveCircle, PrepareCircle);
-    EXPECT_EQ(rig.run.move.radius, k.radiusDots);
     EXPECT_EQ(rig.run.nUseTicks, k.useTicks);
     const double x0 = rig.chara->left;
     rig.f.Frames(9);
+    EXPECT_EQ(rig.run.move.radius, k.radiusDots);
     if (k.radiusDots == 0) {
       EXPECT_EQ(rig.chara->left, x0);
     }
@@ -426,7 +428,7 @@ TEST(HomingMove, LagZeroSteersAtTheCurrentPosition) {
   CmdRig rig(json);
   rig.cmd.nUseTime = 100;
   rig.cmd.move->nSpeed = 20;
-  rig.Start(MoveHoming, PrepareHoming, 0);
+  rig.Start(MoveHoming, nullptr, 0);
   cChara& c = *rig.chara;
   const cChara& hero = *rig.f.play->Hero();
   rig.f.play->SetTarget(c, 0, hero.nId);
@@ -451,10 +453,10 @@ TEST(HomingMove, LagFollowsThePathAndKeepsItShort) {
   rig.cmd.nUseTime = 100;
   rig.cmd.move->nSpeed = 20;
   rig.cmd.move->nHoming = 3;
-  rig.Start(MoveHoming, PrepareHoming, 0);
-  EXPECT_EQ(rig.run.move.nLag, 3);
+  rig.Start(MoveHoming, nullptr, 0);
   rig.f.play->SetTarget(*rig.chara, 0, rig.f.play->Hero()->nId);
   rig.f.Frames(60);
+  EXPECT_EQ(rig.run.move.nLag, 3);
   EXPECT_LE(rig.run.move.path.size(), 41u);
   EXPECT_GE(rig.run.move.path.size(), 39u);
 }
@@ -551,7 +553,6 @@ TEST(JumpCmd, ApexAndLandingOnTheFramesTheArithmeticGives) {
     const int n = level;
     const double g = 0.4 / (n * n);
     const double s0 = -(g + std::sqrt(g * (g + 8 * 64))) / 2;
-    EXPECT_EQ(rig.run.move.jump.s0, s0);
     const int apexSteps = static_cast<int>(n - s0 / g);
     EXPECT_EQ(rig.run.nUseTicks, (apexSteps / n / 6 + 1) * 6 * n);
 
@@ -574,6 +575,7 @@ TEST(JumpCmd, ApexAndLandingOnTheFramesTheArithmeticGives) {
     }
     const int landFrame = (step - 1) / n + 1;
     rig.f.Frames(landFrame - 1);
+    EXPECT_EQ(rig.run.move.jump.s0, s0);
     EXPECT_EQ(rig.f.First(c.nId, kTrigBlockBottom), nullptr) << "level " << level;
     rig.f.Frames(1);
     const playtest::Fired* landed = rig.f.First(c.nId, kTrigBlockBottom);

@@ -3,13 +3,12 @@
 // handlers keep from one tick to the next (speed, velocity, phase, the path a
 // homing move follows, the jump's state).
 //
-// The prepared values are worked out once, when the flow's run states are
-// built, and hold for every start of the command; the handlers set the tick
-// state up again on the first tick of each start.
+// A command start may clear them: the handlers set them up on the first tick
+// of each start.
 #include <deque>
 
-// The run state of one jump command: its start speed and use time (prepared),
-// whether it has jumped, its ticks, and whether it has ended.
+// The run state of one jump command: its start speed and use time, whether
+// it has jumped, its ticks, and whether it has ended.
 struct JumpRun {
   double s0 = 0.0;
   int nUseTicks = 0;
@@ -24,16 +23,12 @@ struct MovePoint {
 };
 
 struct MoveWork {
-  // Prepared.
   double speed = 0.0;       // dots per tick
   double maxSpeed = 0.0;    // inertial cap, dots per tick
   double radius = 0.0;      // circle: dots
   double omega = 0.0;       // circle: degrees per tick
-  double startAngle = 0.0;  // circle: degrees
   int nLag = 0;             // homing: ticks between the points of the path it follows
   JumpRun jump;
-
-  // Tick state.
   bool bStarted = false;
   double vx = 0.0, vy = 0.0;    // velocity kept from tick to tick
   int nFacing = 0;              // requested facing: 0 none, 1 left, 2 right

@@ -4,14 +4,16 @@
 // preparations run when the flow's run states are built.
 #include "stage/flows/CmdCall.hpp"
 
+// The preparations change the use time where a kind works it out. The
+// handlers set up their working values (speed, radius, lag, jump speed) on
+// the first tick of each start, so a command start may clear them all.
+//
 // "直線移動" (2), "地上折り返し移動" (3), "突撃移動" (5) and "画面外回避移動" (7):
-// the speed, time and distance rules (a distance mode changes nUseTicks).
+// the speed-and-distance mode lasts distance / speed.
 void PrepareMoveSpeed(const cPlay& play, const cChara& c, cCmdRun& run);
-// "円移動" (4): radius, start angle and angular speed (a speed mode changes nUseTicks).
+// "円移動" (4): the speed mode lasts the arc / angular speed.
 void PrepareCircle(const cPlay& play, const cChara& c, cCmdRun& run);
-// "誘導移動" (6): speed and lag.
-void PrepareHoming(const cPlay& play, const cChara& c, cCmdRun& run);
-// "ジャンプ" (10): the start speed; the use time becomes the air time.
+// "ジャンプ" (10): the use time becomes the air time.
 void PrepareJump(const cPlay& play, const cChara& c, cCmdRun& run);
 
 int MoveLinear(CmdCall& call);       // 2

@@ -13,32 +13,29 @@ namespace {
 constexpr int kMaxRadiusHbl = 20;
 constexpr double kRad = std::numbers::pi / 180;
 
-}  // namespace
+// The arc of the record: its start angle and its span, in degrees.
+struct ArcSpan {
+  double start = 0.0, span = 0.0;
+};
 
-void PrepareCircle(const cPlay& play, const cChara& c, cCmdRun& run) {
-  PrepareMoveBase(play, c, run);
-  if (!run.pDef || !run.pDef->move) return;
-  const cEdMove& m = *run.pDef->move;
-  MoveWork& w = run.move;
-  long long r = m.nHoming + static_cast<long long>(m.nHomingClone) * c.nClone;
-  w.radius = std::clamp<long long>(r, 0, kMaxRadiusHbl) * 16.0;
+ArcSpan Arc(const cChara& c, const cEdMove& m) {
   double a0 = m.nAngle + static_cast<double>(m.nAngleClone) * c.nClone;
   double a1 = m.nDist + static_cast<double>(m.nDistClone) * c.nClone;
   if (m.bMirrorX && c.bBaseRight) {
     a0 += 180;
     a1 += 180;
   }
-  w.startAngle = a0;
-  const double span = std::abs(a1 - a0);
-  if (m.nSpeedMode == 1) {
-    w.omega = w.speed;
-    // No turning speed: the circle ends at once.
-    double ticks = w.omega > 0 ? std::trunc(span / w.omega) : 0.0;
-    run.nUseTicks = static_cast<int>(std::min(ticks, double(std::numeric_limits<int>::max())));
-  } else {
-    // A use time of 0 still runs one tick, which covers the whole span.
-    w.omega = span / std::max(run.nUseTicks, 1);
-  }
+  return {a0, std::abs(a1 - a0)};
+}
+
+}  // namespace
+
+void PrepareCircle(const cPlay& play, const cChara& c, cCmdRun& run) {
+  if (!run.pDef || !run.pDef->move || run.pDef->move->nSpeedMode != 1) return;
+  // The speed mode lasts as long as the arc takes; no turning speed ends at once.
+  const double omega = MoveSpeed(play, c, *run.pDef->move);
+  double ticks = omega > 0 ? std::trunc(Arc(c, *run.pDef->move).span / omega) : 0.0;
+  run.nUseTicks = static_cast<int>(std::min(ticks, double(std::numeric_limits<int>::max())));
 }
 
 int MoveCircle(CmdCall& call) {
@@ -46,9 +43,13 @@ int MoveCircle(CmdCall& call) {
   const cEdMove& m = *call.cmd.move;
   cChara& c = call.self;
   MoveWork& w = call.run->move;
-  if (call.run->nStep == 0 || !w.bStarted) {
-    w.phase = w.startAngle;
-    w.bStarted = true;
+  if (BeginMove(call, false)) {
+    long long r = m.nHoming + static_cast<long long>(m.nHomingClone) * c.nClone;
+    w.radius = std::clamp<long long>(r, 0, kMaxRadiusHbl) * 16.0;
+    const ArcSpan arc = Arc(c, m);
+    w.phase = arc.start;
+    // A use time of 0 still runs one tick, which covers the whole arc.
+    w.omega = m.nSpeedMode == 1 ? w.speed : arc.span / std::max(call.run->nUseTicks, 1);
   }
   bool clockwise = m.nDir == 0;
   if (m.nDir == 2) clockwise = !c.FacesRight();

@@ -2,6 +2,7 @@
 // movement commands.
 #include "stage/flows/CmdMoveCommon.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -144,9 +145,20 @@ void ApplyMove(CmdCall& call, double vx, double vy, int facing, bool forceFacing
   call.play.RequestMove(call.self, h);
 }
 
-void PrepareMoveBase(const cPlay& play, const cChara& c, cCmdRun& run) {
-  if (!run.pDef || !run.pDef->move) return;
-  const cEdMove& m = *run.pDef->move;
-  run.move.speed = MoveSpeed(play, c, m);
-  run.move.maxSpeed = m.nMaxSpeed * 0.1 / play.Settings().nSubSteps;
+double MoveDistance(const cChara& c, const cEdMove& m) {
+  double dist = m.nDist + static_cast<double>(m.nDistClone) * c.nClone;
+  return m.bDistDot ? dist : dist * 16;
+}
+
+bool BeginMove(CmdCall& call, bool speedRules) {
+  if (!call.run || call.run->nStep != 0 || !call.cmd.move) return false;
+  const cEdMove& m = *call.cmd.move;
+  MoveWork& w = call.run->move;
+  w = MoveWork{};
+  w.speed = MoveSpeed(call.play, call.self, m);
+  // The time-and-distance mode covers the distance in the use time; a use
+  // time of 0 still runs one tick, which covers all of it.
+  if (speedRules && m.nSpeedMode == 1) w.speed = MoveDistance(call.self, m) / std::max(call.run->nUseTicks, 1);
+  w.maxSpeed = m.nMaxSpeed * 0.1 / call.play.Settings().nSubSteps;
+  return true;
 }

@@ -62,6 +62,10 @@ int CmdParam(const cEdCmd& cmd, std::size_t i);
 // movement record says (fixed facing, kept facing, inertia, animation).
 void ApplyMove(CmdCall& call, double vx, double vy, int facing, bool forceFacing = false);
 
-// The prepared values every movement record has: its speed and its inertial
-// maximum speed, in dots per tick.
-void PrepareMoveBase(const cPlay& play, const cChara& c, cCmdRun& run);
+// The record's distance in dots, with the clone value.
+double MoveDistance(const cChara& c, const cEdMove& m);
+
+// On the first tick of each start of the command: clears the working values
+// and sets the speed (by the time-and-distance rule when `speedRules`) and
+// the inertial cap, in dots per tick. True on that tick.
+bool BeginMove(CmdCall& call, bool speedRules);

@@ -8,25 +8,13 @@
 #include "stage/flows/CmdMoveCommon.hpp"
 
 void PrepareMoveSpeed(const cPlay& play, const cChara& c, cCmdRun& run) {
-  PrepareMoveBase(play, c, run);
-  if (!run.pDef || !run.pDef->move) return;
+  if (!run.pDef || !run.pDef->move || run.pDef->move->nSpeedMode != 2) return;
+  // The speed-and-distance mode lasts as long as the distance takes; a
+  // speed of 0 would never arrive: the move ends at once.
   const cEdMove& m = *run.pDef->move;
-  double dist = m.nDist + static_cast<double>(m.nDistClone) * c.nClone;
-  if (!m.bDistDot) dist *= 16;
-  double& v = run.move.speed;
-  switch (m.nSpeedMode) {
-    case 1:
-      // A use time of 0 still runs one tick: the distance is covered in it.
-      v = dist / std::max(run.nUseTicks, 1);
-      break;
-    case 2: {
-      // A speed of 0 would never arrive: the move ends at once.
-      double ticks = v != 0.0 ? std::trunc(dist / v) : 0.0;
-      run.nUseTicks = ticks > 0 ? static_cast<int>(std::min(ticks, double(std::numeric_limits<int>::max()))) : 0;
-      break;
-    }
-    default: break;
-  }
+  const double v = MoveSpeed(play, c, m);
+  double ticks = v != 0.0 ? std::trunc(MoveDistance(c, m) / v) : 0.0;
+  run.nUseTicks = ticks > 0 ? static_cast<int>(std::min(ticks, double(std::numeric_limits<int>::max()))) : 0;
 }
 
 namespace {
@@ -77,7 +65,7 @@ int MoveLinear(CmdCall& call) {
   const cEdMove& m = *call.cmd.move;
   cChara& c = call.self;
   MoveWork& w = call.run->move;
-  if (call.run->nStep == 0 || !w.bStarted) {
+  if (BeginMove(call, true)) {
     StartLinear(call, m, w);
   } else if (m.bTurnWithFacing && m.nMode == 0 && c.rec.bFixedFacing && c.FacesRight() != w.bLastRight) {
     w.vx = -w.vx;
@@ -98,6 +86,7 @@ int MoveGroundTurn(CmdCall& call) {
   cChara& c = call.self;
   if (!call.cmd.move || !call.run || MovesVertically(c)) return 0;
   cPlay& play = call.play;
+  BeginMove(call, true);
   const double v = call.run->move.speed;
   const bool right = c.FacesRight();
   int facing = right ? kFaceRight : kFaceLeft;

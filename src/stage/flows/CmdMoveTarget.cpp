@@ -39,7 +39,7 @@ int MoveCharge(CmdCall& call) {
   const cEdMove& m = *call.cmd.move;
   cChara& c = call.self;
   MoveWork& w = call.run->move;
-  if (call.run->nStep == 0) w.bStarted = false;
+  BeginMove(call, true);
   if (!w.bStarted) {
     const cChara* t = LiveTarget(call.play, c, m.nTargetSlot);
     if (!t) return 0;
@@ -63,9 +63,9 @@ int MoveHoming(CmdCall& call) {
   cChara& c = call.self;
   cCmdRun& run = *call.run;
   MoveWork& w = run.move;
-  if (run.nStep == 0) {
-    w.bStarted = false;
-    w.path.clear();
+  if (BeginMove(call, false)) {
+    long long lag = (m.nHoming + static_cast<long long>(m.nHomingClone) * c.nClone) * call.play.Settings().nSubSteps;
+    w.nLag = lag > 0 ? static_cast<int>(std::min<long long>(lag, 1 << 30)) : 0;
   }
   const cChara* t = LiveTarget(call.play, c, m.nTargetSlot);
   if (!t) return 0;
@@ -86,19 +86,12 @@ int MoveHoming(CmdCall& call) {
   return 0;
 }
 
-void PrepareHoming(const cPlay& play, const cChara& c, cCmdRun& run) {
-  PrepareMoveBase(play, c, run);
-  if (!run.pDef || !run.pDef->move) return;
-  const cEdMove& m = *run.pDef->move;
-  long long lag = (m.nHoming + static_cast<long long>(m.nHomingClone) * c.nClone) * play.Settings().nSubSteps;
-  run.move.nLag = lag > 0 ? static_cast<int>(std::min<long long>(lag, 1 << 30)) : 0;
-}
-
 int MoveAvoidScreen(CmdCall& call) {
   if (!call.cmd.move || !call.run) return 0;
   const cEdMove& m = *call.cmd.move;
   cChara& c = call.self;
   const cPlay& play = call.play;
+  BeginMove(call, true);
   const double v = call.run->move.speed;
   const int dir = ResolveDir(m.nDir, c.FacesRight(), InputDirAtStart(call), MovesVertically(c));
   const MovePoint u = UnitOf(dir);

@@ -67,9 +67,7 @@ int ChangeDir(CmdCall& call) {
 }
 
 void PrepareJump(const cPlay& play, const cChara& c, cCmdRun& run) {
-  if (!run.pDef) return;
-  run.move.jump = play.MakeJumpRun(c, CmdParam(*run.pDef, 2));
-  run.nUseTicks = run.move.jump.nUseTicks;
+  if (run.pDef) run.nUseTicks = play.MakeJumpRun(c, CmdParam(*run.pDef, 2)).nUseTicks;
 }
 
 int Jump(CmdCall& call) {
@@ -77,10 +75,7 @@ int Jump(CmdCall& call) {
   cChara& c = call.self;
   cCmdRun& run = *call.run;
   JumpRun& jump = run.move.jump;
-  if (run.nStep == 0) {
-    jump.nTicks = 0;
-    jump.bJumped = jump.bEnded = false;
-  }
+  if (run.nStep == 0) jump = call.play.MakeJumpRun(c, CmdParam(call.cmd, 2));
   c.bHoldDrawX = c.bHoldDrawY = false;
   const cEdCmd& cmd = call.cmd;
   JumpParams p;
