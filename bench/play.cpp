@@ -60,7 +60,10 @@ std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int bloc
   b->play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
     if (c.bHero) return false;
     bool right = ((p.nSubStepCount / 400 + c.nId) % 2) != 0;
-    p.RequestMove(c, right ? 0.5 : -0.5, c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0, right ? 2 : 1, false, true);
+    p.RequestMove(c, {.vx = right ? 0.5 : -0.5,
+                      .vy = c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0,
+                      .nFacing = right ? 2 : 1,
+                      .bKeepAnim = true});
     return false;
   };
   b->play->SetStage(true, true);
