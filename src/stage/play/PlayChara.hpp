@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flow/run/FlowRun.hpp"
 #include "stage/StageRecords.hpp"
 
 constexpr int kSidePlayer = 0;
@@ -13,6 +14,8 @@ constexpr int kSideComputer = 1;
 constexpr int kForceCount = 8;
 constexpr int kTargetSlots = 4;
 constexpr int kNoChara = -1;
+// Character variables 0 to 8 (v1 to v8 and the unused 0).
+constexpr int kCharaVarCount = 9;
 
 // The basic animations of an animation set.
 enum BasicAnim { kAnimStand = 0, kAnimMove = 1, kAnimFly = 2, kAnimFlyMove = 3 };
@@ -90,7 +93,7 @@ class cChara {
 
   // Statuses.
   int hp = 0, sp = 0;
-  std::vector<int> vars;
+  std::vector<int> vars = std::vector<int>(kCharaVarCount, 0);
   std::array<int, kTargetSlots> targets{kNoChara, kNoChara, kNoChara, kNoChara};
   int nSummoner = kNoChara;
   bool bSummonerReport = false;
@@ -114,6 +117,9 @@ class cChara {
   double heldX = 0.0, heldY = 0.0;
   int nGaugeFrames = 0;
   int nGaugeBar = 0, nGaugeChange = 0;
+
+  // Flows: the character's own copy of its flows and their run state.
+  CharaFlows flows;
 
   // Derived from the record.
   int Side() const { return rec.nSide; }

@@ -123,6 +123,7 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
   c->UpdateRects();
   c->prevLeft = c->left;
   c->prevTop = c->top;
+  if (flows.Build) flows.Build(*this, *c);
   return c;
 }
 
