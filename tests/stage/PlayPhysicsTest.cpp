@@ -135,7 +135,7 @@ TEST(PlayPhysics, HeroRidesAMovingBlockCharacter) {
                             {"flying", 1}, {"viewTest", 3}});
   PlayFixture f(json);
   f.play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
-    if (c.IsBlockChara() && p.Hero()->bRiding) p.RequestMove(c, 0.5, 0, 0, false, false);
+    if (c.IsBlockChara() && p.Hero()->bRiding) p.RequestMove(c, {.vx = 0.5});
     return false;
   };
   ASSERT_TRUE(f.play->SetStage(true, true));

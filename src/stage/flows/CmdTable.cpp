@@ -5,6 +5,7 @@
 #include "stage/flows/CmdFlowChange.hpp"
 #include "stage/flows/CmdFlowLevel.hpp"
 #include "stage/flows/CmdFlowOp.hpp"
+#include "stage/flows/CmdMove.hpp"
 #include "stage/flows/CmdStageClear.hpp"
 
 namespace {
@@ -19,15 +20,15 @@ struct CmdEntry {
 constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdNothing, nullptr},  // なし
     {CmdNothing, nullptr},  // ウエイト
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
-    {CmdNothing, nullptr},
+    {MoveLinear, PrepareMoveSpeed},  // 直線移動
+    {MoveGroundTurn, PrepareMoveSpeed},  // 地上折り返し移動
+    {MoveCircle, PrepareCircle},  // 円移動
+    {MoveCharge, PrepareMoveSpeed},  // 突撃移動
+    {MoveHoming, nullptr},  // 誘導移動
+    {MoveAvoidScreen, PrepareMoveSpeed},  // 画面外回避移動
+    {CancelMove, nullptr},  // 移動の無効化
+    {ChangeDir, nullptr},  // 向き変更
+    {Jump, PrepareJump},  // ジャンプ
     {CmdNotYet, nullptr},  // ショット
     {CmdNotYet, nullptr},  // ソード
     {CmdNotYet, nullptr},  // ブロック召喚
@@ -37,7 +38,7 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdStageClear, nullptr},  // ステージクリア
     {CmdGameWait, nullptr},  // ゲームウエイト
     {CmdNotYet, nullptr},  // メッセージ
-    {CmdNothing, nullptr},
+    {Warp, nullptr},  // ワープ
     {CmdNotYet, nullptr},  // ターゲットの設定
     {CmdNotYet, nullptr},  // ステータスの操作
     {CmdNotYet, nullptr},  // ステータスの操作2

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/run/MoveWork.hpp"
 #include "input/Pad.hpp"
 #include "stage/Stage.hpp"
 #include "stage/play/PlayCamera.hpp"
@@ -41,14 +42,21 @@ constexpr int kEndlessLives = 999999;
 constexpr int kMaxScore = 999999;
 constexpr int kEndlessLife = 0x7FFFFFFF;
 
-// The run state of one jump command: its start speed and use time, whether it
-// has jumped, its ticks, and whether it has ended.
-struct JumpRun {
-  double s0 = 0.0;
-  int nUseTicks = 0;
-  int nTicks = 0;
-  bool bJumped = false;
-  bool bEnded = false;
+// A movement handed over by a command. A facing request 1 turns left, 2
+// right, unless the facing is fixed ("向き固定") or kept, or whatever they say
+// when the request is forced. The speeds are added to the tick's speeds, or
+// in inertial mode to the inertia speeds: a push against an axis's inertia is
+// multiplied by the brake, and the inertia is then held within the maximum
+// speed. Unless the command keeps its own animation the character walks.
+struct MoveHandOver {
+  double vx = 0.0, vy = 0.0;
+  int nFacing = 0;
+  bool bForceFacing = false;
+  bool bKeepFacing = false;
+  bool bInertial = false;
+  double brake = 1.0;
+  double maxSpeed = 0.0;  // dots per sub-step
+  bool bKeepAnim = false;
 };
 
 // The parameters of a jump command and the state of its flow's keys.
@@ -209,10 +217,14 @@ class cPlay {
   // or riding).
   bool Stands(const cChara& c);
 
-  // Movement and jumps handed over by commands. A facing request 1 turns
-  // left, 2 right (unless the facing is fixed or kept); the speeds are added
-  // to the tick's speeds, or in inertial mode to the inertia speeds.
-  void RequestMove(cChara& c, double dvx, double dvy, int facing, bool inertial, bool keepAnim);
+  // Movement and jumps handed over by commands (see MoveHandOver).
+  void RequestMove(cChara& c, const MoveHandOver& m);
+  // The hit kind, for this character, of the cell under world dot (x, y).
+  int HitKindAt(const cChara& c, double x, double y);
+  // Puts the character's body at (left, top) when it fits there (inside the
+  // map and clear of blocks), as a warp does; false (and nothing moved) when
+  // it does not.
+  bool PlaceAt(cChara& c, double left, double top);
   // Starts a jump of h dots now (computer characters' jump and jump blocks).
   void StartJump(cChara& c, double heightDots);
   // The initial vy of a jump of h dots for this character (0 when there is

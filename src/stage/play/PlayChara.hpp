@@ -55,6 +55,10 @@ class cChara {
   int nClone = 0;
   bool bHero = false;
   cStageChara rec;
+  // Where and how it entered play: the body's top-left and whether it faced
+  // right (its base direction).
+  double homeLeft = 0.0, homeTop = 0.0;
+  bool bBaseRight = false;
 
   // Motion (world dots, dots per sub-step).
   double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
@@ -71,6 +75,7 @@ class cChara {
   int nRideTarget = kNoChara;
   double rideLeft = 0.0, rideTop = 0.0;
   bool bTouchesBlockChara = false, bStandsOnBlockChara = false;
+  int nLastWallSide = 0;  // the side a block last stopped it on: 0 none, 1 left, 2 right
 
   // Per-tick requests.
   bool bStopped = false, bDecelX = true, bDecelY = true, bMovedByCmd = false, bJumpedThisTick = false;

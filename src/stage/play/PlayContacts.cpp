@@ -232,27 +232,6 @@ void cPlay::SetFlying(cChara& c, int flying) {
   if (flying == 0) c.vx = c.vy = c.inertiaX = c.inertiaY = c.forcedVx = c.forcedVy = 0.0;
 }
 
-void cPlay::RequestMove(cChara& c, double dvx, double dvy, int facing, bool inertial, bool keepAnim) {
-  if (!c.rec.bFixedFacing) {
-    if (facing == 1) c.rec.bFaceRight = 0;
-    if (facing == 2) c.rec.bFaceRight = 1;
-  }
-  if (inertial) {
-    if (dvx != 0.0 && (c.inertiaX == 0.0 || (c.inertiaX > 0) == (dvx > 0))) c.bDecelX = false;
-    if (dvy != 0.0 && (c.inertiaY == 0.0 || (c.inertiaY > 0) == (dvy > 0))) c.bDecelY = false;
-    c.inertiaX += dvx;
-    c.inertiaY += dvy;
-  } else {
-    c.vx += dvx;
-    c.vy += dvy;
-  }
-  c.bHoldDrawX = c.bHoldDrawY = false;
-  if (!keepAnim) {
-    c.bMovedByCmd = true;
-    SetBasicAnim(c, c.Flying() ? kAnimFlyMove : kAnimMove);
-  }
-}
-
 void cPlay::StartJump(cChara& c, double heightDots) {
   c.vy = JumpSpeed(c, heightDots);
   c.bJumping = c.bInJump = true;

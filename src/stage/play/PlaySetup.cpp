@@ -121,8 +121,9 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
   c->left = cx - half + c->bodyShape.dx;
   c->top = cy - half + c->bodyShape.dy;
   c->UpdateRects();
-  c->prevLeft = c->left;
-  c->prevTop = c->top;
+  c->prevLeft = c->homeLeft = c->left;
+  c->prevTop = c->homeTop = c->top;
+  c->bBaseRight = c->FacesRight();
   if (flows.Build) flows.Build(*this, *c);
   return c;
 }
