@@ -19,3 +19,7 @@ using CmdHandler = int (*)(CmdCall&);
 // Called when the flow's run states are built, after nUseTicks is computed:
 // kinds that work out their speed, radius or air time here may change it.
 using CmdPrepare = void (*)(const cPlay&, const cChara&, cCmdRun&);
+
+// Parameter i of a command; a list too short for it is reported as a list
+// access out of range and the first parameter is used instead.
+int CmdParam(const cEdCmd& cmd, int i);

@@ -128,8 +128,6 @@ MovePoint TargetOffsets(const cEdMove& m, bool mirrored) {
   return p;
 }
 
-int CmdParam(const cEdCmd& cmd, std::size_t i) { return i < cmd.aParams.size() ? cmd.aParams[i] : 0; }
-
 void ApplyMove(CmdCall& call, double vx, double vy, int facing, bool forceFacing) {
   const cEdMove& m = *call.cmd.move;
   MoveHandOver h;

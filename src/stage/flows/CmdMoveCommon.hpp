@@ -55,9 +55,6 @@ int MoveAngle(const cChara& c, const cEdMove& m);
 // The record's target offsets in dots, negated per axis when mirrored is true
 // and the record mirrors that axis.
 MovePoint TargetOffsets(const cEdMove& m, bool mirrored);
-// Parameter i of a command, 0 when the list is shorter.
-int CmdParam(const cEdCmd& cmd, std::size_t i);
-
 // Hands a velocity and a facing request to the character as the command's
 // movement record says (fixed facing, kept facing, inertia, animation).
 void ApplyMove(CmdCall& call, double vx, double vy, int facing, bool forceFacing = false);

@@ -1,6 +1,7 @@
 // Turning ("向き変更") and jumping ("ジャンプ").
 #include "stage/flows/CmdMove.hpp"
 #include "stage/flows/CmdMoveCommon.hpp"
+#include "stage/flows/KeyConds.hpp"
 
 namespace {
 
@@ -8,38 +9,6 @@ namespace {
 void FaceTowards(cChara& c, const cChara& other, bool away) {
   bool right = CentreOf(other).x > CentreOf(c).x;
   c.rec.bFaceRight = right != away ? 1 : 0;
-}
-
-// Whether one step of a key sequence holds on the pad now, each used slot
-// looked at in the newest run of its history: a pressed slot in a pressed run
-// of any length (or of a length within the step's times), a released slot in
-// a released run. The direction slots mirror for a character facing left
-// when the step asks.
-bool KeyStepHoldsNow(const cEdKeyCond& step, const PADSTATE& pad, bool faceLeft) {
-  static constexpr int kMirror[] = {0, 2, 1, 3, 4, 7, 8, 5, 6, 9};
-  int used = 0, held = 0;
-  for (std::size_t i = 0; i < step.abKeys.size() && i < kPadDirectionLists + kPadButtonLists; ++i) {
-    const int mark = step.abKeys[i];
-    if (mark != 1 && mark != 2) continue;
-    int slot = static_cast<int>(i);
-    if (slot < kPadDirectionLists && step.bRelDir && faceLeft) slot = kMirror[slot];
-    const PadRun& run = slot < kPadDirectionLists ? pad.dirRuns[static_cast<std::size_t>(slot)][0]
-                                                  : pad.buttonRuns[static_cast<std::size_t>(slot - kPadDirectionLists)][0];
-    const long long length = run.frames;
-    bool holds = false;
-    if (mark == 1)
-      holds = run.state != 0 && ((step.bAnyTime && length > 0) || (length >= step.nMinTime && length <= step.nMaxTime));
-    else
-      holds = run.state == 0 && length > 0;
-    ++used;
-    if (holds) ++held;
-  }
-  switch (step.nKeyMode) {
-    case 0: return held == used;
-    case 1: return held >= 1;
-    case 2: return held == 1;
-    default: return false;
-  }
 }
 
 }  // namespace
@@ -86,7 +55,7 @@ int Jump(CmdCall& call) {
   p.p4 = CmdParam(cmd, 4);
   const std::vector<cEdKeyCond>* keys = call.flow && call.flow->pDef ? &call.flow->pDef->keyConds : nullptr;
   p.bKeyConds = keys && !keys->empty();
-  p.bKeyHeld = p.bKeyConds && KeyStepHoldsNow(keys->back(), call.play.Pad(), !c.FacesRight());
+  p.bKeyHeld = p.bKeyConds && KeyStepHoldsNow(call.play.Pad(), keys->back(), !c.FacesRight());
   const bool heard = !cmd.bSoundOnScreen || call.play.OnScreen(c.Body());
   p.nSound = heard ? cmd.nSound : 0;
   call.play.JumpTick(c, jump, p);

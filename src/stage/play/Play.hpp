@@ -100,11 +100,42 @@ enum PlayTrigger {
 // by a command; Fire hands a trigger (naming another character, or none) to
 // the character's flows.
 struct FlowRunner {
+  // Builds the run state of a character's flows as it enters play.
+  std::function<void(class cPlay&, cChara&)> Build;
+  // The start of each play frame, for the hero and every character that is
+  // not dying: the flows forget what they looked at in the previous frame.
+  std::function<void(class cPlay&, cChara&)> FrameStart;
   std::function<bool(class cPlay&, cChara&, bool dying)> RunTick;
   std::function<void(class cPlay&, cChara&, int trigger, int otherId, int flowFilter)> Fire;
   // Appearance conditions of a character, block or item against the hero
   // (mode 0: all hold, 1: any holds). Without it every list holds.
   std::function<bool(const class cPlay&, const std::vector<cEdCond>& conds, int mode)> Holds;
+};
+
+// Where a stage clear asked by a flow command leads: the next stage's number
+// or file (none for a world clear), the world-map position after the clear,
+// and the hero's start in the next stage.
+struct StageClearRequest {
+  bool bRequested = false;
+  int nStage = 0;
+  std::string path;
+  bool bWorldClear = false;
+  bool bMapPos = false;
+  int nMapX = 0, nMapY = 0;
+  bool bStartPos = false;
+  int nStartX = 0, nStartY = 0;
+  bool bStartFacesRight = false;
+};
+
+// What the flow engine is doing now: the character, flow and command being
+// executed (null outside), whether consecutive item messages share their
+// window, and the kinds whose missing handler has been reported.
+struct FlowCursor {
+  cChara* chara = nullptr;
+  cFlowRun* flow = nullptr;
+  cCmdRun* cmd = nullptr;
+  bool bKeepMsgWindow = false;
+  std::array<bool, kCmdKindCount + 1> reportedKinds{};
 };
 
 class cPlay {
@@ -130,6 +161,8 @@ class cPlay {
   bool bReplayPlayback = false;
   std::uint32_t nSeed = 0;    // the seed SetStage uses
   FlowRunner flows;
+  FlowCursor flowCursor;
+  StageClearRequest stageClear;
 
   // The stage and the map.
   const cStage& Stage() const { return stage_; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "flow/run/FlowRun.hpp"
 #include "stage/StageRecords.hpp"
 #include "stage/play/CharaEffectRun.hpp"
 
@@ -14,6 +15,8 @@ constexpr int kSideComputer = 1;
 constexpr int kForceCount = 8;
 constexpr int kTargetSlots = 4;
 constexpr int kNoChara = -1;
+// Character variables 0 to 8 (v1 to v8 and the unused 0).
+constexpr int kCharaVarCount = 9;
 
 // The basic animations of an animation set.
 enum BasicAnim { kAnimStand = 0, kAnimMove = 1, kAnimFly = 2, kAnimFlyMove = 3 };
@@ -96,7 +99,7 @@ class cChara {
 
   // Statuses.
   int hp = 0, sp = 0;
-  std::vector<int> vars;
+  std::vector<int> vars = std::vector<int>(kCharaVarCount, 0);
   std::array<int, kTargetSlots> targets{kNoChara, kNoChara, kNoChara, kNoChara};
   int nSummoner = kNoChara;
   bool bSummonerReport = false;
@@ -123,6 +126,9 @@ class cChara {
   // The running character effect: the appearance effect from set-up, the
   // death effect while dying.
   CharaEffectRun effect;
+
+  // Flows: the character's own copy of its flows and their run state.
+  CharaFlows flows;
 
   // Derived from the record.
   int Side() const { return rec.nSide; }

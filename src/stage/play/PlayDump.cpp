@@ -14,6 +14,54 @@ json CameraJson(const PlayCamera& c) {
           {"autoScroll", c.bAuto},       {"autoScrollSpeed", c.nAutoSpeed}, {"autoScrollStep", c.dStep}};
 }
 
+json FlowsJson(const cChara& c) {
+  json flows = json::array();
+  for (const cFlowRun& f : c.flows.runs) {
+    json cmds = json::array();
+    for (const cCmdRun& r : f.aCmds)
+      cmds.push_back({{"kind", r.pDef ? r.pDef->CharaKind() : 0},
+                      {"useTicks", r.nUseTicks},
+                      {"left", r.nLeft},
+                      {"step", r.nStep},
+                      {"done", r.bDone}});
+    const bool inList = f.nCurrent >= 0 && f.nCurrent < static_cast<int>(f.aCmds.size());
+    const cCmdRun* current = inList ? &f.aCmds[static_cast<std::size_t>(f.nCurrent)] : nullptr;
+    flows.push_back({{"key", f.nKey},
+                     {"id", f.pDef ? f.pDef->nFlowId : 0},
+                     {"trigger", f.pDef ? f.pDef->nTrigger : 0},
+                     {"group", f.pDef ? f.pDef->nGroupId : 0},
+                     {"running", f.bRunning},
+                     {"paused", f.bPaused},
+                     {"stopped", f.bStopped},
+                     {"deleted", f.bDeleted},
+                     {"starts", f.nStarts},
+                     {"command", f.nCurrent},
+                     {"ticksLeft", current ? current->nLeft : 0},
+                     {"ticksRun", f.nTicksRun},
+                     {"startDir", f.nStartDir},
+                     {"commands", cmds}});
+  }
+  json anims = json::array();
+  for (const TaggedAnim& a : c.flows.anims)
+    anims.push_back({{"key", a.nKey}, {"anim", a.nAnim}, {"skip", a.nSkipTicks}, {"frozen", a.bFrozen}});
+  return {{"flows", flows}, {"commandAnims", anims}, {"queuedFlowChanges", c.flows.queued.size()}};
+}
+
+// The run histories of pad 0's nineteen key slots, newest run first, as the
+// key sequences of flows read them: [held, frames], empty runs left out.
+json KeyHistoryJson(const PADSTATE& pad) {
+  json slots = json::array();
+  for (int s = 0; s < kPadDirectionLists + kPadButtonLists; ++s) {
+    json runs = json::array();
+    for (const PadRun& r : PadKeySlotRuns(pad, s)) {
+      if (r.frames == 0) break;
+      runs.push_back({r.state, r.frames});
+    }
+    slots.push_back(runs);
+  }
+  return slots;
+}
+
 json CharaJson(const cPlay& play, const cChara& c) {
   json targets = json::array();
   for (int t : c.targets) targets.push_back(t);
@@ -93,6 +141,7 @@ json CharaJson(const cPlay& play, const cChara& c) {
       {"drawnColumn", play.DrawnColumn(c)},
       {"deathFrames", c.nDeathFrames},
       {"effect", {{"number", c.effect.nNumber}, {"mode", c.effect.nMode}, {"value", c.effect.value}}},
+      {"flowState", FlowsJson(c)},
   };
 }
 
@@ -141,6 +190,7 @@ nlohmann::json PlayToJson(const cPlay& play) {
       {"cameraX", CameraJson(play.camX)},
       {"cameraY", CameraJson(play.camY)},
       {"results", play.results},
+      {"keyHistory", KeyHistoryJson(play.Pad())},
       {"characters", charas},
       {"effects", effects},
   };

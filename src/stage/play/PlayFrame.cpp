@@ -34,6 +34,11 @@ PlayOutcome cPlay::Tick(const PADSTATE& pad) {
   if (!hero_) return PlayOutcome::kPlaying;  // not set up
   pad_ = pad;
   const bool dyingBefore = HeroDying();
+  if (flows.FrameStart) {
+    flows.FrameStart(*this, *hero_);
+    for (auto& c : charas_)
+      if (!c->bDying) flows.FrameStart(*this, *c);
+  }
   ++nFramesSinceSetup;
   if (nClearTime <= 599998) {
     ++nPlayFrames;

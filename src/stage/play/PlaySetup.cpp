@@ -126,6 +126,7 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
   c->prevLeft = c->homeLeft = c->left;
   c->prevTop = c->homeTop = c->top;
   c->bBaseRight = c->FacesRight();
+  if (flows.Build) flows.Build(*this, *c);
   return c;
 }
 

@@ -17,6 +17,7 @@
 #include "stage/draw/PictureSheet.hpp"
 #include "stage/draw/StageFrame.hpp"
 #include "stage/draw/StatusDraw.hpp"
+#include "stage/flows/FlowInstall.hpp"
 #include "stage/play/Play.hpp"
 #include "stage/scene/StageRules.hpp"
 
@@ -86,6 +87,7 @@ void cStageScene::Init() {
   ctx.progress = &Progress();
   ctx.services = &services_;
   play_ = std::make_unique<cPlay>(ctx);
+  InstallFlowRunner(*play_);
   play_->bSingleStage = sm.freeStageStart != 0;
   play_->bReplayPlayback = sm.playKind == kPlayReplay;
   SetCurrentPlay(play_.get());
@@ -117,6 +119,8 @@ int cStageScene::Frame() {
 const PADSTATE& cStageScene::FramePad() {
   PADSTATE& pad = Pads()[0];
   PadApplyButtonHold(pad);
+  // The key sequences of flows read the runs of this history.
+  PadUpdateHistory(pad);
   previousButtons_ = buttons_;
   buttons_ = pad.wButton;
   return pad;

@@ -1,0 +1,36 @@
+#include "stage/flows/CmdFlowLevel.hpp"
+
+#include "core/Log.hpp"
+
+int CmdNothing(CmdCall&) { return 0; }
+
+int CmdGameWait(CmdCall& call) {
+  // Once, on the command's first tick; its use time then runs as usual.
+  if (call.run && call.run->nStep != 0) return 0;
+  WaitRequest r;
+  r.nTimedFrames = CmdParam(call.cmd, 0) * 6;
+  if (r.nTimedFrames > 0) call.play.Services().WaitModal(r);
+  return 0;
+}
+
+int CmdArrange(CmdCall& call) {
+  Arrangement a{CmdParam(call.cmd, 0), CmdParam(call.cmd, 1), CmdParam(call.cmd, 2), CmdParam(call.cmd, 3),
+                CmdParam(call.cmd, 4)};
+  if (call.flow)
+    call.flow->aArrangements.push_back(a);
+  else if (cChara* hero = call.play.Hero())
+    hero->flows.itemArrangements.push_back(a);
+  return 0;
+}
+
+int CmdNotYet(CmdCall& call) {
+  const int kind = call.cmd.CharaKind();
+  if (kind < 0 || kind >= kCmdKindCount) return 0;
+  bool& reported = call.play.flowCursor.reportedKinds[static_cast<std::size_t>(kind)];
+  if (!reported) {
+    reported = true;
+    call.play.Services().Report(
+        FormatMessage("command \"%s\" has no effect yet", std::string(CmdKindName(kind)).c_str()));
+  }
+  return 0;
+}
