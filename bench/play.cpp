@@ -11,6 +11,7 @@
 #include "data/GameProgress.hpp"
 #include "data/SystemData.hpp"
 #include "stage/play/Play.hpp"
+#include "support/StageFixture.hpp"
 
 namespace {
 
@@ -24,25 +25,13 @@ struct BenchPlay {
 };
 
 cStageChara Chara(int x, int y, int side, int force) {
-  cStageChara c;
-  c.x = static_cast<std::int16_t>(x);
-  c.y = static_cast<std::int16_t>(y);
-  c.nPicture = 1;
-  c.nSide = static_cast<std::int8_t>(side);
-  c.nForce = static_cast<std::int8_t>(force);
+  cStageChara c = stagefixture::Chara(x, y, 1, side, force);
   c.nViewTest = 3;
   return c;
 }
 
 void Floor(cStage& s, int row) {
-  for (int x = 0; x < s.s.nMapWidth; ++x) {
-    cStageBlock b = cStageBlock::Empty();
-    b.x = static_cast<std::int16_t>(x);
-    b.y = static_cast<std::int16_t>(row);
-    b.nPicture = 1;
-    b.nHitKind = 1;
-    s.blocks.push_back(b);
-  }
+  for (int x = 0; x < s.s.nMapWidth; ++x) s.blocks.push_back(stagefixture::Block(x, row, 1));
 }
 
 std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int blockCharas) {
@@ -55,14 +44,7 @@ std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int bloc
   s.nHeroContact[1] = s.nCharaContact[1] = 24;
   s.bContactsOnScreen = 0;
   Floor(b->stage, height - 1);
-  for (int x = 0; x < width; x += 7) {
-    cStageBlock w = cStageBlock::Empty();
-    w.x = static_cast<std::int16_t>(x);
-    w.y = static_cast<std::int16_t>(height - 2);
-    w.nPicture = 1;
-    w.nHitKind = 1;
-    b->stage.blocks.push_back(w);
-  }
+  for (int x = 0; x < width; x += 7) b->stage.blocks.push_back(stagefixture::Block(x, height - 2, 1));
   b->stage.charas.push_back(Chara(1, height - 2, 0, 0));
   for (int i = 0; i < walkers; ++i) b->stage.charas.push_back(Chara(2 + i % (width - 4), height - 2 - (i / (width - 4)) % 4, 1, 1 + i % 7));
   for (int i = 0; i < blockCharas; ++i) {
@@ -78,7 +60,10 @@ std::unique_ptr<BenchPlay> MakePlay(int width, int height, int walkers, int bloc
   b->play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
     if (c.bHero) return false;
     bool right = ((p.nSubStepCount / 400 + c.nId) % 2) != 0;
-    p.RequestMove(c, right ? 0.5 : -0.5, c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0, right ? 2 : 1, false, true);
+    p.RequestMove(c, {.vx = right ? 0.5 : -0.5,
+                      .vy = c.IsBlockChara() ? (right ? 0.2 : -0.2) : 0.0,
+                      .nFacing = right ? 2 : 1,
+                      .bKeepAnim = true});
     return false;
   };
   b->play->SetStage(true, true);

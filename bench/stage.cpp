@@ -6,6 +6,7 @@
 
 #include "platform/Files.hpp"
 #include "stage/StageLoad.hpp"
+#include "support/StageFixture.hpp"
 
 #include "BenchRatio.hpp"
 
@@ -36,17 +37,10 @@ cStage LargeStage() {
   s.blocks.reserve(200000);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 1000; ++x) {
-      cStageBlock b = cStageBlock::Empty();
-      b.x = static_cast<std::int16_t>(x);
-      b.y = static_cast<std::int16_t>(y);
-      b.nPicture = static_cast<std::int16_t>(1 + (x + y) % 50);
-      s.blocks.push_back(std::move(b));
+      s.blocks.push_back(stagefixture::Block(x, y, 1 + (x + y) % 50));
     }
   for (int i = 0; i < 2000; ++i) {
-    cStageChara c;
-    c.x = static_cast<std::int16_t>(i % 1000);
-    c.y = static_cast<std::int16_t>(i / 1000);
-    c.nPicture = 1;
+    cStageChara c = stagefixture::Chara(i % 1000, i / 1000, 1, 1, 1);
     for (int f = 0; f < 4; ++f) c.flows.push_back(SampleFlow(i + f));
     s.charas.push_back(std::move(c));
   }

@@ -21,25 +21,14 @@
 #include "stage/draw/PictureSheet.hpp"
 #include "stage/draw/StageFrame.hpp"
 #include "stage/play/Play.hpp"
+#include "support/StageFixture.hpp"
 
 namespace {
 
-cStageBlock Block(int x, int y, int picture) {
-  cStageBlock b;
-  b.x = static_cast<std::int16_t>(x);
-  b.y = static_cast<std::int16_t>(y);
-  b.nPicture = static_cast<std::int16_t>(picture);
-  b.nHitKind = 1;
-  return b;
-}
+using stagefixture::Block;
 
 cStageChara Chara(int x, int y, int picture, bool hero) {
-  cStageChara c;
-  c.x = static_cast<std::int16_t>(x);
-  c.y = static_cast<std::int16_t>(y);
-  c.nPicture = static_cast<std::int16_t>(picture);
-  c.nSide = hero ? 0 : 1;
-  c.nForce = hero ? 0 : 1;
+  cStageChara c = stagefixture::Chara(x, y, picture, hero ? 0 : 1, hero ? 0 : 1);
   c.bStayActive = 1;
   return c;
 }

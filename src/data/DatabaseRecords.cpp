@@ -81,8 +81,8 @@ void CharaExcEntry::RegisterFields(int v) {
   if (v > 151) AddField(dwFlags, "flags");
   AddString(file, "file");
   if (v >= 172) {
-    AddField(nValue1, "value1");
-    AddField(nValue2, "value2");
+    AddField(nUnreadA, "unreadA");
+    AddField(nUnreadB, "unreadB");
   }
 }
 

@@ -41,8 +41,7 @@ struct CharaExcEntry : cRecord {
   std::string name;
   int dwFlags = 0;
   std::string file;
-  int nValue1 = 0;
-  int nValue2 = 0;
+  int nUnreadA = 0, nUnreadB = 0;  // stored, never read by the player
   void RegisterFields(int version) override;
   bool ReadRecord(RecordReader& in) override;
 };

@@ -141,3 +141,15 @@ void ClearGamePathCache() {
   std::lock_guard lock(gCacheMutex);
   gListings.clear();
 }
+
+std::size_t LastPathSeparator(const std::string& gamePath) {
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < gamePath.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(gamePath[i]);
+    if (IsSjisLead(c) && i + 1 < gamePath.size())
+      ++i;
+    else if (c == '\\' || c == '/')
+      last = i;
+  }
+  return last;
+}

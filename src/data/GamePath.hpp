@@ -18,3 +18,6 @@ std::optional<std::string> ResolveGamePath(const std::string& gamePath);
 std::optional<std::string> GamePathForWrite(const std::string& gamePath);
 // Forgets the cached folder listings (after the game folder changed on disk).
 void ClearGamePathCache();
+// The position of the last separator (backslash or '/') of a game path, read
+// character by character as above; npos when there is none.
+std::size_t LastPathSeparator(const std::string& gamePath);

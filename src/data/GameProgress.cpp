@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/GamePath.hpp"
+
 namespace {
 std::function<std::shared_ptr<cRecord>()>& HeroCharaFactory() {
   static std::function<std::shared_ptr<cRecord>()> f;
@@ -16,8 +18,8 @@ void SetHeroCharaFactory(std::function<std::shared_ptr<cRecord>()> factory) {
 
 void HeroStock::RegisterFields(int) {
   ClearFields();
-  static const char* const kNames[5] = {"value1", "value2", "value3", "value4", "value5"};
-  for (int i = 0; i < 5; ++i) AddField(nValue[i], kNames[i]);
+  static const char* const kNames[5] = {"unreadA", "unreadB", "unreadC", "unreadD", "unreadE"};
+  for (int i = 0; i < 5; ++i) AddField(nUnread[i], kNames[i]);
 }
 
 bool HeroStock::ReadRecord(RecordReader& in) {
@@ -81,7 +83,7 @@ std::string StageKeyWithStart(const std::string& key, const StartPoint& start) {
 }
 
 void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start) {
-  std::size_t nameStart = file.find_last_of("\\/");
+  std::size_t nameStart = LastPathSeparator(file);
   nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
   std::size_t area = file.rfind("-1");
   std::string key;

@@ -10,11 +10,12 @@
 
 #include "data/Record.hpp"
 
-// A hero kept between stages: five ints, then one character record of the
-// stage format. The stage library supplies that record kind through
-// SetHeroCharaFactory; without it a save holding kept heroes cannot be read.
+// A hero kept between stages: five ints the player stores but never reads,
+// then one character record of the stage format. The stage library supplies
+// that record kind through SetHeroCharaFactory; without it a save holding kept
+// heroes cannot be read.
 struct HeroStock : cRecord {
-  int nValue[5] = {0, 0, 0, 0, 0};
+  int nUnread[5] = {0, 0, 0, 0, 0};
   std::shared_ptr<cRecord> chara;
   void RegisterFields(int version) override;
   bool ReadRecord(RecordReader& in) override;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/GamePath.hpp"
 #include "data/ProjectPaths.hpp"
 
 void RankingEntry::RegisterFields(int) {
@@ -52,7 +53,7 @@ std::optional<std::string> RankingPath(int playKind, const std::string& stageKey
   static const char* const kFolders[] = {"user_data\\story\\", "user_data\\challenge\\", "user_data\\free\\"};
   if (playKind < 0 || playKind > 2) return std::nullopt;
   std::string key = playKind == 0 ? StageKeyWithStart(stageKey, start) : stageKey;
-  std::size_t folder = key.find_last_of("\\/");
+  std::size_t folder = LastPathSeparator(key);
   if (folder != std::string::npos) key.erase(0, folder + 1);
   return kFolders[playKind] + key + paths::kRankingExt;
 }

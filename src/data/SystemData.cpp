@@ -6,18 +6,41 @@
 #include "core/Text.hpp"
 
 const std::array<PlayOptionVersion, kPlayOptionCount> kPlayOptions = {{
-    {260, "moveOption260"},            {271, "option272"},                {286, "pulseColoursD3D"},
-    {514, "pulseStep"},                {288, "paletteRotation8"},         {756, "storyBackToMap"},
-    {524, "flowExaminedOnEveryFiring"}, {554, "strikeLinesWithoutGaps"},   {636, "shotLaunch636"},
-    {668, "option668"},                {676, "blockTest676"},             {694, "option694"},
-    {695, "unusedByPlayer"},           {696, "setStage696"},              {720, "warp720"},
-    {727, "option727"},                {732, "rangeJudge732"},            {743, "flowExaminedFirst"},
-    {748, "charaCode748"},             {751, "option752"},                {762, "contact762a"},
-    {762, "contact762b"},              {767, "option768"},                {772, "option772"},
-    {780, "gravity780"},               {781, "distance781"},              {782, "option782"},
-    {792, "standing792"},              {804, "option804"},                {807, "heroBlock807"},
-    {817, "option817a"},               {817, "option817b"},               {818, "status818"},
-    {821, "warp821"},                  {826, "setStage826"},
+    {260, "move260"},
+    {271, "deathContact272"},
+    {286, "pulseColoursD3D"},
+    {514, "pulseStep"},
+    {288, "paletteRotation8"},
+    {756, "storyBackToMap"},
+    {524, "flowExaminedOnEveryFiring"},
+    {554, "strikeLinesWithoutGaps"},
+    {636, "blockSummonGuardAlone"},
+    {668, "flow668"},
+    {676, "blockTest676"},
+    {694, "flowMove694"},
+    {695, "unused695"},
+    {696, "setStage696"},
+    {720, "warp720"},
+    {727, "move727"},
+    {732, "rangeJudge732"},
+    {743, "flowExaminedFirst"},
+    {748, "charaCode748"},
+    {751, "code752"},
+    {762, "contact762a"},
+    {762, "contact762b"},
+    {767, "setStageShot768"},
+    {772, "move772"},
+    {780, "gravity780"},
+    {781, "distance781"},
+    {782, "move782"},
+    {792, "standing792"},
+    {804, "move804"},
+    {807, "heroBlock807"},
+    {817, "physics817"},
+    {817, "chara817"},
+    {818, "unlimitedLivesAsZero"},
+    {821, "warp821"},
+    {826, "setStage826"},
 }};
 
 void MenuItemDef::RegisterFields(int) {
@@ -52,20 +75,20 @@ void RankingDef::WriteRecord(RecordWriter& out) {
 
 void StatusItemDef::RegisterFields(int v) {
   ClearFields();
-  AddField(nValue1, "value1");
-  AddField(nValue2, "value2");
+  AddField(bIcon, "icon");
+  AddField(nIcon, "iconNumber");
   AddString(caption, "caption");
-  AddField(nValue3, "value3");
-  if (v > 203) AddField(nValue4, "value4");
+  AddField(nUnused, "unused");
+  if (v > 203) AddField(bShown, "shown");
   if (v >= 587) {
-    AddField(nValue5, "value5");
-    AddField(nValue6, "value6");
+    AddField(nLowThreshold, "lowThreshold");
+    AddField(bThresholdPercent, "thresholdPercent");
   }
 }
 
 bool StatusItemDef::ReadRecord(RecordReader& in) {
   if (!cRecord::ReadRecord(in)) return false;
-  if (in.Version() < 204) nValue4 = 1;
+  if (in.Version() < 204) bShown = 1;
   return true;
 }
 
@@ -123,7 +146,7 @@ void InsertIniKey(std::vector<IniKeyDefRecord>& keys, std::size_t pos, const cha
 // The value a play option takes when the file predates it.
 int OptionUpgradeValue(int option, int version, bool palette) {
   switch (option) {
-    case kOptAfter271:
+    case kOptDeathContact272:
     case kOptPulseColoursD3D:
     case kOptStoryBackToMap:
       return 0;
@@ -131,7 +154,7 @@ int OptionUpgradeValue(int option, int version, bool palette) {
       return 16;
     case kOptPaletteRotation8:
       return palette ? 1 : 0;
-    case kOptShotLaunch636:
+    case kOptBlockSummonGuardAlone:
       return version <= 616 ? 1 : 0;
     default:
       return 1;
@@ -199,17 +222,17 @@ void SystemData::RegisterFields(int v) {
   AddString(title, "title");
   if (v > 184) AddField(bExtraLifeByScore, "extraLifeByScore");
   AddField(nExtraLifeScore, "extraLifeScore");
-  AddField(nStageDrawOption3, "stageDrawOption3");
+  AddField(bShowDistanceRanges, "showDistanceRanges");
   AddField(bMenuFontIcons, "menuFontIcons");
   if (v > 204) AddField(nFontFace, "fontFace");
   if (v >= 170) AddField(bMenuFontCentre, "menuFontCentre");
   if (v > 112) AddField(bKeepTestPlayFlows, "keepTestPlayFlows");
-  if (v > 183) AddField(nPlayOption7, "playOption7");
+  if (v > 183) AddField(nPlayFrameOption, "playFrameOption");
   if (v > 156) AddField(bTitleMenuPicture, "titleMenuPicture");
   if (v > 820) AddField(bStorySaves, "storySaves");
   AddField(bLivesStock, "livesStock");
   if (v > 190) {
-    AddField(nStageDrawOption11, "stageDrawOption11");
+    AddField(bHidePlayWhilePaused, "hidePlayWhilePaused");
     AddField(bMapShowLives, "mapShowLives");
   }
   AddField(nChallengeStages, "challengeStages");
@@ -234,7 +257,7 @@ void SystemData::RegisterFields(int v) {
     AddField(transG, "transparentGreen");
     AddField(transB, "transparentBlue");
   }
-  if (v > 213) AddField(nPlayOption15, "playOption15");
+  if (v > 213) AddField(nHeroShotFlowOption, "heroShotFlowOption");
   if (v > 220 && v < 260) AddField(nDiscarded, "discarded");
   for (int i = 0; i < kPlayOptionCount; ++i)
     if (v > kPlayOptions[i].after) AddField(options[i], kPlayOptions[i].name);
@@ -268,7 +291,7 @@ bool SystemData::ReadRecord(RecordReader& in) {
     carryOver.resize(25);
     carryOver.insert(carryOver.begin() + 9, 0);
   }
-  if (v < 214) nPlayOption15 = 1;
+  if (v < 214) nHeroShotFlowOption = 1;
   if (v < 224) bStoryRetry = bChallengeRetry = 0;
   if (v < 286) {
     iniKeys.resize(10);
@@ -288,8 +311,8 @@ bool SystemData::ReadRecord(RecordReader& in) {
   if (v < 587) {
     statusItems.resize(5);
     for (int i : {2, 3}) {
-      statusItems[i].nValue5 = 33;
-      statusItems[i].nValue6 = 1;
+      statusItems[i].nLowThreshold = 33;
+      statusItems[i].bThresholdPercent = 1;
     }
   }
   if (v < 670) {

@@ -37,26 +37,61 @@ struct RankingDef : cRecord {
   void WriteRecord(RecordWriter& out) override;
 };
 
-// One entry of the status bar; the roles of its integers belong to the bar.
+// One entry of the status bar: shown with an icon of the small item pictures
+// or with its caption; the HP and SP entries hold the threshold at or below
+// which their gauge shows the value as low.
 struct StatusItemDef : cRecord {
-  int nValue1 = 0, nValue2 = 0;
+  int bIcon = 0;
+  int nIcon = 0;  // the icon's number among the small item pictures
   std::string caption;
-  int nValue3 = 0;
-  int nValue4 = 1;
-  int nValue5 = 0, nValue6 = 0;
+  int nUnused = 0;  // stored, never read by the player
+  int bShown = 1;
+  int nLowThreshold = 0;
+  int bThresholdPercent = 0;  // the threshold is a percentage of the maximum
   void RegisterFields(int version) override;
   bool ReadRecord(RecordReader& in) override;
 };
 
-// Play options of the stage and the flows, one int each, in file order. The
-// two versions named are "added after" (the int is in files above it).
+// Play options of the stage and the flows, one int each, in file order. Each
+// name says what the option switches, or, where only the reader is known, the
+// part of play that reads it and the version that added it.
 enum PlayOption : int {
-  kOptMoveAfter260, kOptAfter271, kOptPulseColoursD3D, kOptPulseStep, kOptPaletteRotation8,
-  kOptStoryBackToMap, kOptAfter524, kOptAfter554, kOptShotLaunch636, kOptAfter668, kOptBlockTest676,
-  kOptAfter694, kOptAfter695, kOptSetStage696, kOptWarp720, kOptAfter727, kOptRangeJudge732, kOptAfter743,
-  kOptCharaCode748, kOptAfter751, kOptContact762a, kOptContact762b, kOptAfter767, kOptAfter772,
-  kOptGravity780, kOptDistance781, kOptAfter782, kOptStanding792, kOptAfter804, kOptHeroBlock807,
-  kOptAfter817a, kOptAfter817b, kOptStatus818, kOptWarp821, kOptSetStage826, kPlayOptionCount
+  kOptMove260,                    // character movement
+  kOptDeathContact272,            // death checks and contacts
+  kOptPulseColoursD3D,            // pulsing colours under Direct3D
+  kOptPulseStep,                  // pulse step per frame
+  kOptPaletteRotation8,           // palette rotation at 8 bits per pixel
+  kOptStoryBackToMap,             // the pause menu offers "back to the map" in story play
+  kOptFlowExaminedOnEveryFiring,  // a flow may be examined on every firing of its trigger
+  kOptStrikeLinesWithoutGaps,     // the lines of a strike from the screen edge have no gaps
+  kOptBlockSummonGuardAlone,      // a set block-summon guard alone keeps the cell
+  kOptFlow668,                    // flows and conditions
+  kOptBlockTest676,               // block tests
+  kOptFlowMove694,                // flows and movement commands
+  kOptUnused695,                  // not used by the player
+  kOptSetStage696,                // stage set-up
+  kOptWarp720,                    // warp
+  kOptMove727,                    // movement commands
+  kOptRangeJudge732,              // range judge
+  kOptFlowExaminedFirst,          // the once-per-frame test of a flow comes first
+  kOptCharaCode748,               // character code
+  kOptCode752,                    // code language
+  kOptContact762a,                // contacts
+  kOptContact762b,                // contacts
+  kOptSetStageShot768,            // stage set-up and shot launching
+  kOptMove772,                    // movement commands
+  kOptGravity780,                 // gravity and landing
+  kOptDistance781,                // distance condition
+  kOptMove782,                    // movement commands
+  kOptStanding792,                // standing checks
+  kOptMove804,                    // movement commands
+  kOptHeroBlock807,               // the hero against block characters
+  kOptPhysics817,                 // block collision and physics
+  kOptChara817,                   // characters in play
+  kOptUnlimitedLivesAsZero,       // unlimited lives read as 0 by statuses and conditions
+  kOptWarp821,                    // warp
+  kOptSetStage826,                // stage set-up
+  kPlayOptionCount
 };
 
 struct PlayOptionVersion {
@@ -75,16 +110,16 @@ struct SystemData : cRecord {
   std::string title;
   int bExtraLifeByScore = 0;
   int nExtraLifeScore = 0;
-  int nStageDrawOption3 = 0;
+  int bShowDistanceRanges = 0;  // a debug aid: the stage drawing shows the ranges of distance conditions
   int bMenuFontIcons = 0;
   int nFontFace = 60;
   int bMenuFontCentre = 0;
   int bKeepTestPlayFlows = 0;
-  int nPlayOption7 = 0;
+  int nPlayFrameOption = 0;  // read by the play frame, stage set-up and replays
   int bTitleMenuPicture = 0;
   int bStorySaves = 1;
   int bLivesStock = 1;
-  int nStageDrawOption11 = 1;
+  int bHidePlayWhilePaused = 1;  // the pause screen shows only the front background layers
   int bMapShowLives = 1;
   int nChallengeStages = 40;
   int bFixedChallengeCount = 1;
@@ -93,7 +128,7 @@ struct SystemData : cRecord {
   int bFreeTakeOver = 0, bDirectTakeOver = 0;
   int nColourKind = 0;  // 0 palette project, 1 full-colour project
   std::uint8_t transR = 0, transG = 0, transB = 0;
-  int nPlayOption15 = 0;
+  int nHeroShotFlowOption = 0;  // read by the hero, shots and flows
   int nDiscarded = 0;  // held only by files of versions 221 to 259
   int options[kPlayOptionCount] = {};
   int nD3DDepth = 0;  // full-screen depth under Direct3D: 1 -> 16, else 32

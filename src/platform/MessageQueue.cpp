@@ -118,7 +118,16 @@ void MainWindowTarget::ServeSent() {
       call = sent_.front();
       sent_.pop_front();
     }
-    LRESULT result = call->task ? call->task() : Dispatch(call->msg);
+    struct Serving {
+      int& depth;
+      explicit Serving(int& d) : depth(d) { ++depth; }
+      ~Serving() { --depth; }
+    };
+    LRESULT result;
+    {
+      Serving serving(servingSent_);
+      result = call->task ? call->task() : Dispatch(call->msg);
+    }
     {
       std::lock_guard lock(mutex_);
       call->result = result;

@@ -67,6 +67,9 @@ class MainWindowTarget {
   LRESULT Dispatch(const Message& msg);
   void ServeSent();
   bool HasPending() const;
+  // Owner thread: whether the procedure now runs for another thread's Send
+  // (that thread waits for the answer).
+  bool ServingSentCall() const { return servingSent_ > 0; }
 
   // After the window is destroyed, Send answers 0 and Post fails; the messages
   // still queued are dropped, so the quit message is the next the loop sees.
@@ -94,6 +97,7 @@ class MainWindowTarget {
   std::thread::id owner_;
   bool bound_ = false;
   bool closed_ = false;
+  int servingSent_ = 0;  // owner thread only
 };
 
 }  // namespace platform

@@ -130,6 +130,13 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       platform::MainWindowTarget::Get().PostQuit(0);
       return 0;
     case platform::WM_CLOSE: {
+      // A close sent by another thread is taken up by the message loop:
+      // ending the threads here would wait for the thread that waits for
+      // this answer.
+      if (platform::MainWindowTarget::Get().ServingSentCall()) {
+        platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+        return 0;
+      }
       SetExitReason("close");
       CloseActions actions;
       actions.saveWindowPlacement = SaveWindowPlacement;

@@ -95,6 +95,18 @@ TEST(GameFilesRun, HugeFilesAreRefusedWithAMessage) {
     const char* line = "wave/Decide.wav: refused: 1099511627776 bytes, more than a wave file may have";
     EXPECT_NE(run.report.find(line), std::string::npos) << run.report;
   }
+  {
+    SCOPED_TRACE("a 17 MiB MIDI piece, asked for as stage music");
+    TempDir dir;
+    MakeGame(dir);
+    MakeSparse(dir / "bgm/Title.mid", 17 << 20, "MThd");
+    ProgramRun run = Start(dir, {"--audio-out", (dir / "out.wav").string(), "--send-at", "2:1030:4:1"});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.state["frames"], 3);
+    for (const char* line : {"bgm/Title.mid: refused: 17825792 bytes, more than a MIDI file may have",
+                             "Midi bgm\\Title.mid Create ファイルが開けません"})
+      EXPECT_EQ(Count(run.report, line), 1) << line << "\n" << run.report;
+  }
 }
 
 TEST(GameFilesRun, ADatabaseListCutShortStartsWithDefaultsForTheRest) {
@@ -120,6 +132,13 @@ TEST(GameFilesRun, NamesWithA5CTrailByteLoadInBothSpellings) {
     auto onDisk = [&](const std::string& utf8) { return raw ? Utf8ToSjis(utf8) : utf8; };
     TempDir dir;
     MakeGame(dir, "WindowMode=1\nFreeStage=" + Utf8ToSjis("data\\stg4\\" + name + ".stg4") + "\nExit\n");
+    // The stage's second background layer is a picture of such a name.
+    std::filesystem::rename(dir / "bmp/back/Hills.bmp", dir / "bmp/back" / onDisk(name + ".bmp"));
+    testsupport::EditDataFile(dir / "data/stg4/Default.stg4_000", [&](nlohmann::json& j) {
+      auto& layers = j["stage"]["backgrounds"];
+      ASSERT_EQ(layers.at(1)["picture"], "Hills.bmp");
+      layers[1]["picture"] = name + ".bmp";
+    });
     std::filesystem::rename(dir / "data/stg4/Default.stg4_000", dir / "data/stg4" / onDisk(name + ".stg4_000"));
     // A project sound in a folder and file of such names.
     std::filesystem::create_directories(dir / "wave" / onDisk("表"));
@@ -135,6 +154,7 @@ TEST(GameFilesRun, NamesWithA5CTrailByteLoadInBothSpellings) {
     EXPECT_EQ(run.state["stage"]["loaded"], true) << run.report;
     EXPECT_EQ(run.state["stage"]["path"], "data\\stg4\\" + name + ".stg4_000");
     EXPECT_EQ(run.report.find("読み込みに失敗"), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("読み込み失敗"), std::string::npos) << run.report;  // the background picture
     EXPECT_EQ(run.report.find("refused"), std::string::npos) << run.report;
   }
 }

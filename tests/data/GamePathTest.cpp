@@ -61,6 +61,22 @@ TEST_F(GamePath, DoubleByteCharactersEndingIn5CAreNeverSeparators) {
   }
 }
 
+// The last separator of a path, found the same way: ソ is 0x83 0x5C.
+TEST(GamePathText, LastSeparatorIsNeverATrailByte) {
+  struct Case {
+    std::string path;
+    std::size_t at;
+  } cases[] = {
+      {"Hills.bmp", std::string::npos},
+      {"\x83\x5c\x95\x5c.bmp", std::string::npos},  // ソ表.bmp
+      {"bmp\\back\\\x83\x5c.bmp", 8},
+      {"a/b\\\x83\x5c", 3},
+      {"\x83\x5c/", 2},
+      {"\x83", std::string::npos},  // a lone lead byte at the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(LastPathSeparator(c.path), c.at) << SjisToUtf8(c.path);
+}
+
 TEST_F(GamePath, AFileWrittenUnderADoubleByteNameIsThatFile) {
   Write("user_data/keep", "");
   OptionRecord r;

@@ -95,16 +95,16 @@ TEST(SystemData, Version250DropsOneIntThatVersion260DoesNotHave) {
     EXPECT_EQ(s.labels[1], "S");
     EXPECT_EQ(SjisToUtf8(s.labels[22]), "マップへ戻る");
     ASSERT_EQ(s.statusItems.size(), 5u);
-    EXPECT_EQ(s.statusItems[2].nValue5, 33);
-    EXPECT_EQ(s.statusItems[3].nValue6, 1);
-    EXPECT_EQ(s.statusItems[1].nValue5, 0);
+    EXPECT_EQ(s.statusItems[2].nLowThreshold, 33);
+    EXPECT_EQ(s.statusItems[3].bThresholdPercent, 1);
+    EXPECT_EQ(s.statusItems[1].nLowThreshold, 0);
     EXPECT_EQ(s.resetFlags.size(), 25u);
     // Play options that the file predates take their upgrade values.
-    EXPECT_EQ(s.Option(kOptMoveAfter260), 1);
-    EXPECT_EQ(s.Option(kOptAfter271), 0);
+    EXPECT_EQ(s.Option(kOptMove260), 1);
+    EXPECT_EQ(s.Option(kOptDeathContact272), 0);
     EXPECT_EQ(s.Option(kOptPulseStep), 16);
     EXPECT_EQ(s.Option(kOptPaletteRotation8), 0);  // full-colour project
-    EXPECT_EQ(s.Option(kOptShotLaunch636), 1);     // 616 or older
+    EXPECT_EQ(s.Option(kOptBlockSummonGuardAlone), 1);     // 616 or older
     EXPECT_EQ(s.Option(kOptSetStage826), 1);
     EXPECT_EQ(s.bStorySaves, 0);
     EXPECT_EQ(s.nDDDepth, 2);
@@ -154,7 +154,7 @@ TEST(SystemData, LabelsOfVersion755AreFilledTo29) {
 TEST(SystemData, UpgradeValuesDependOnTheVersion) {
   struct Case {
     int version;
-    int shot636, storyBack, carryOver, option826;
+    int guardAlone, storyBack, carryOver, setStage826;
   };
   for (Case c : {Case{616, 1, 0, 25, 1}, Case{620, 0, 0, 25, 1}, Case{209, 1, 0, 26, 1}, Case{826, 9, 9, 25, 1},
                  Case{828, 9, 9, 25, 9}}) {
@@ -164,10 +164,10 @@ TEST(SystemData, UpgradeValuesDependOnTheVersion) {
     s.carryOver.assign(c.version < 210 ? 24 : 25, 4);
     SystemData t;
     ASSERT_TRUE(datatest::ReadBytes(t, SystemFileAsVersion(s, c.version)));
-    EXPECT_EQ(t.Option(kOptShotLaunch636), c.shot636);
+    EXPECT_EQ(t.Option(kOptBlockSummonGuardAlone), c.guardAlone);
     EXPECT_EQ(t.Option(kOptStoryBackToMap), c.storyBack);
     EXPECT_EQ(t.carryOver.size(), static_cast<std::size_t>(c.carryOver));
-    EXPECT_EQ(t.Option(kOptSetStage826), c.option826);
+    EXPECT_EQ(t.Option(kOptSetStage826), c.setStage826);
     if (c.version < 210) {
       EXPECT_EQ(t.carryOver[9], 0);
     }

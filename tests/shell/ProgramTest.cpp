@@ -164,6 +164,42 @@ TEST(Program, UnknownOptionIsAnErrorWithCode2) {
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
 }
 
+// Many close requests at once: window closes sent from the game thread, and
+// checked-access failures that each ask the application to close. The
+// program ends once, in order, on the frame they came in.
+TEST(Program, AFloodOfCloseRequestsEndsTheProgramOnce) {
+  struct Case {
+    const char* name;
+    const char* message;  // --send-at message and arguments
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"window closes", "16", "close"},
+      {"sounds outside the table", "1029:99", "close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    testsupport::CopyDefaultGame(dir.path());
+    WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
+    std::vector<std::string> args = HeadlessRun(dir, 100);
+    for (int i = 0; i < 300; ++i) {
+      args.push_back("--send-at");
+      args.push_back(std::string("5:") + c.message);
+    }
+    auto r = RunTarvik(args, 30);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto state = Dump(dir);
+    EXPECT_EQ(state["exitReason"], c.reason);
+    // The game thread may finish the frame it sent them in before it ends.
+    EXPECT_GE(state["frames"].get<int>(), 5);
+    EXPECT_LE(state["frames"].get<int>(), 6);
+    std::string report = ReadFile(dir / "Report_Game.txt");
+    EXPECT_LT(report.size(), 40000u);
+    EXPECT_EQ(report.find("exception"), std::string::npos) << report.substr(0, 2000);
+  }
+}
+
 TEST(Program, UnwritableReportEndsQuietly) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Report_Game.txt");  // a folder cannot be opened as a file

@@ -57,7 +57,7 @@ class PlayFixture {
   // The hero walks dvx dots per sub-step, facing its way, every tick.
   void HeroWalks(double dvx) {
     play->flows.RunTick = [dvx](cPlay& p, cChara& c, bool) {
-      if (c.bHero) p.RequestMove(c, dvx, 0, dvx > 0 ? 2 : 1, false, false);
+      if (c.bHero) p.RequestMove(c, {.vx = dvx, .nFacing = dvx > 0 ? 2 : 1});
       return false;
     };
   }

@@ -185,7 +185,7 @@ TEST(PlayFrame, RemovalRulesApplyOnTheFirstSubStepOnly) {
   f.play->flows.RunTick = [&ticks](cPlay& p, cChara& c, bool) {
     if (!c.bHero) {
       ticks.push_back(p.nSubStepCount);
-      p.RequestMove(c, -0.75, 0, 1, false, false);
+      p.RequestMove(c, {.vx = -0.75, .nFacing = 1});
     }
     return false;
   };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "PlayFixture.hpp"
 
@@ -22,47 +23,87 @@ struct DropCase {
 
 class HeroDrop : public ::testing::TestWithParam<DropCase> {};
 
-// A hero whose feet are five blocks above the floor falls with gravity per
-// sub-step g = 0.4 / n^2 (speed held at 6 dots per sub-step at level 1..10),
-// and lands on the first sub-step whose bottom edge reaches the floor's cell,
-// pushed back up by (bottom mod 32) + 1 with its fraction kept.
-TEST_P(HeroDrop, LandsOnTheSubStepAndHeightTheArithmeticGives) {
-  const DropCase& c = GetParam();
-  auto json = StageWithFloor(20, 15, 10, 2, 4);
-  json["settings"]["hitLevel"] = c.hitLevel;
-  PlayFixture f(json);
-  ASSERT_TRUE(f.play->SetStage(true, true));
-  const cChara& hero = *f.play->Hero();
-  ASSERT_EQ(hero.top, 14 * 32 + 8);
-  const double floorTop = 20 * 32;
-  ASSERT_EQ(hero.bottom + 1 + 5 * 32, floorTop);
+constexpr double kFloorTop = 20 * 32;  // the floor on block row 10
 
-  const double n = c.subSteps;
-  const double g = 0.4 / (n * n), limit = c.hitLevel >= 11 ? 60.0 / n : 6.0;
-  double top = hero.top, vy = 0;
-  int subStep = 0;
-  for (;;) {
-    ++subStep;
+// The hero at block (2, heroRow) over the floor, set up at the case's level.
+std::unique_ptr<PlayFixture> HeroOverTheFloor(const DropCase& c, int heroRow) {
+  auto json = StageWithFloor(20, 15, 10, 2, heroRow);
+  json["settings"]["hitLevel"] = c.hitLevel;
+  auto f = std::make_unique<PlayFixture>(json);
+  EXPECT_TRUE(f->play->SetStage(true, true));
+  return f;
+}
+
+// The hero's fall as the arithmetic gives it: per sub-step, gravity
+// g = 0.4 / n^2 (the speed held at 6 dots per sub-step at level 1..10), and a
+// bottom edge that reaches the floor's cell lands: pushed back up by
+// (bottom mod 32) + 1 with its fraction kept, the speed 0.
+struct Fall {
+  double g, limit, top, vy = 0;
+  Fall(const DropCase& c, double startTop)
+      : g(0.4 / (c.subSteps * c.subSteps)), limit(c.hitLevel >= 11 ? 60.0 / c.subSteps : 6.0), top(startTop) {}
+  // One sub-step; true when it landed.
+  bool Step() {
     vy = std::clamp(vy + g, -limit, limit);
     top += vy;
     double bottom = top + kHeroHeight - 1;
-    if (bottom >= floorTop) {
-      top -= static_cast<long long>(bottom) % 32 + 1;
-      break;
-    }
+    if (bottom < kFloorTop) return false;
+    top -= static_cast<long long>(bottom) % 32 + 1;
+    vy = 0;
+    return true;
   }
+};
+
+// A hero whose feet are five blocks above the floor lands on the first
+// sub-step whose bottom edge reaches the floor's cell.
+TEST_P(HeroDrop, LandsOnTheSubStepAndHeightTheArithmeticGives) {
+  const DropCase& c = GetParam();
+  auto f = HeroOverTheFloor(c, 4);
+  const cChara& hero = *f->play->Hero();
+  ASSERT_EQ(hero.top, 14 * 32 + 8);
+  ASSERT_EQ(hero.bottom + 1 + 5 * 32, kFloorTop);
+
+  Fall fall(c, hero.top);
+  int subStep = 1;
+  while (!fall.Step()) ++subStep;
   int landingFrame = (subStep - 1) / c.subSteps + 1;
-  f.Frames(landingFrame - 1);
-  EXPECT_EQ(f.First(hero.nId, kTrigBlockBottom), nullptr) << "landed a frame early";
-  f.Frames(1);
-  const playtest::Fired* landed = f.First(hero.nId, kTrigBlockBottom);
+  f->Frames(landingFrame - 1);
+  EXPECT_EQ(f->First(hero.nId, kTrigBlockBottom), nullptr) << "landed a frame early";
+  f->Frames(1);
+  const playtest::Fired* landed = f->First(hero.nId, kTrigBlockBottom);
   ASSERT_NE(landed, nullptr);
   EXPECT_EQ(landed->subStep, subStep);
-  EXPECT_EQ(landed->top, top);
-  EXPECT_LT(top + kHeroHeight - 1, floorTop);
-  EXPECT_GE(top + kHeroHeight, floorTop - 1);
+  EXPECT_EQ(landed->top, fall.top);
+  EXPECT_LT(fall.top + kHeroHeight - 1, kFloorTop);
+  EXPECT_GE(fall.top + kHeroHeight, kFloorTop - 1);
   EXPECT_FALSE(hero.bJumping);
   EXPECT_FALSE(hero.bDying);
+}
+
+// Standing is a landing repeated: gravity draws the hero below its dot by a
+// fraction until its bottom edge reaches the floor's cell again, and the
+// landing puts it back. Over ten seconds the whole dot of its bottom edge
+// never moves, it never counts as falling, and every frame ends where the
+// arithmetic puts it.
+TEST_P(HeroDrop, AStandingHeroKeepsTheWholeDotOfItsBottomEdge) {
+  const DropCase& c = GetParam();
+  auto f = HeroOverTheFloor(c, 8);
+  const cChara& hero = *f->play->Hero();
+  ASSERT_EQ(hero.bottom + 1 + 32, kFloorTop);
+
+  Fall fall(c, hero.top);
+  int landings = 0;
+  for (int frame = 1; frame <= 600; ++frame) {
+    for (int s = 0; s < c.subSteps; ++s) landings += fall.Step() ? 1 : 0;
+    f->Frames(1);
+    ASSERT_EQ(hero.top, fall.top) << "frame " << frame;
+    if (landings > 0) {
+      ASSERT_EQ(static_cast<long long>(hero.bottom), kFloorTop - 1) << "frame " << frame;
+      ASSERT_FALSE(hero.bFalling) << "frame " << frame;
+    }
+  }
+  EXPECT_GT(landings, 20);
+  EXPECT_EQ(static_cast<int>(f->SubStepsOf(hero.nId, kTrigBlockBottom).size()), landings);
 }
 
 INSTANTIATE_TEST_SUITE_P(HitLevels, HeroDrop, ::testing::Values(DropCase{1, 1}, DropCase{10, 10}, DropCase{13, 3}));
@@ -135,7 +176,7 @@ TEST(PlayPhysics, HeroRidesAMovingBlockCharacter) {
                             {"flying", 1}, {"viewTest", 3}});
   PlayFixture f(json);
   f.play->flows.RunTick = [](cPlay& p, cChara& c, bool) {
-    if (c.IsBlockChara() && p.Hero()->bRiding) p.RequestMove(c, 0.5, 0, 0, false, false);
+    if (c.IsBlockChara() && p.Hero()->bRiding) p.RequestMove(c, {.vx = 0.5});
     return false;
   };
   ASSERT_TRUE(f.play->SetStage(true, true));

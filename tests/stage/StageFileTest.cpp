@@ -6,32 +6,17 @@
 
 #include "stage/CommonPalette.hpp"
 #include "stage/StageLoad.hpp"
-#include "support/TestSupport.hpp"
 #include "stage/StageVersionWriter.hpp"
+#include "support/StageFixture.hpp"
+#include "support/TestSupport.hpp"
 
 using oldfiles::ReadStage;
 using oldfiles::StageFile;
+using stagefixture::Block;
 
 namespace {
 
-cStageChara Chara(int x, int y, int picture, int side) {
-  cStageChara c;
-  c.x = static_cast<std::int16_t>(x);
-  c.y = static_cast<std::int16_t>(y);
-  c.nPicture = static_cast<std::int16_t>(picture);
-  c.nSide = static_cast<std::int8_t>(side);
-  return c;
-}
-
-cStageBlock Block(int x, int y, int picture) {
-  cStageBlock b;
-  b.x = static_cast<std::int16_t>(x);
-  b.y = static_cast<std::int16_t>(y);
-  b.nPicture = static_cast<std::int16_t>(picture);
-  b.nHitKind = 1;
-  b.abBytes.assign(11, 0);
-  return b;
-}
+cStageChara Chara(int x, int y, int picture, int side) { return stagefixture::Chara(x, y, picture, side, 1); }
 
 // A small stage with something in every list.
 cStage SmallStage() {

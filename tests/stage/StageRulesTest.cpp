@@ -62,13 +62,13 @@ TEST(StageRules, GaugesHoldAZeroMaximumAndOutOfRangeValues) {
   EXPECT_EQ(GaugeWidth(20, 10), 50);
   EXPECT_EQ(GaugeWidth(-3, 10), 0);
   StatusItemDef percent;
-  percent.nValue5 = 33;
-  percent.nValue6 = 1;
+  percent.nLowThreshold = 33;
+  percent.bThresholdPercent = 1;
   EXPECT_TRUE(IsLowValue(percent, 3, 10));
   EXPECT_FALSE(IsLowValue(percent, 4, 10));
   EXPECT_TRUE(IsLowValue(percent, 0, 0));
   StatusItemDef plain;
-  plain.nValue5 = 3;
+  plain.nLowThreshold = 3;
   EXPECT_TRUE(IsLowValue(plain, 3, 100));
   EXPECT_FALSE(IsLowValue(plain, 4, 100));
 }

@@ -128,6 +128,87 @@ TEST(StageScene, SpaceOpensThePauseMenuAndItsSecondEntryResumes) {
   EXPECT_EQ(resumed.state["play"]["framesSinceSetup"].get<int>(), paused["play"]["framesSinceSetup"].get<int>() + 10);
 }
 
+// While paused, a project that hides the play shows only the background
+// layers under the menu: no map, no characters, no status bar.
+TEST(StageScene, ThePauseScreenHidesThePlayWhenTheProjectSaysSo) {
+  for (bool hide : {true, false}) {
+    SCOPED_TRACE(hide ? "hidden" : "shown");
+    TempDir dir;
+    testsupport::CopyDefaultGame(dir.path());
+    testsupport::EditDataFile(dir / "data" / "System.dat",
+                              [&](nlohmann::json& j) { j["record"]["hidePlayWhilePaused"] = hide ? 1 : 0; });
+    WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nBpp=32\nShowFps=0\nExit\n");
+    auto r = RunTarvik({"--headless", "--no-wait", "--frames", "105", "--game-dir", dir.path().string(), "--send-at",
+                        "100:256:32", "--send-at", "102:257:32", "--screenshot", "105:" + (dir / "shot.png").string(),
+                        (dir / "data" / "stg4" / "Default").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(platform::ReadPng((dir / "shot.png").string(), px, w, h, error)) << error;
+    auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; };
+    // The bricks of map layer 0 and the status bar (see the layer test).
+    EXPECT_EQ(at(40, 460) == PixelOf(dir, "Block.bmp", 40, 44), !hide);
+    EXPECT_EQ(at(0, 10) == PixelOf(dir, "StatusWindow.bmp", 0, 10), !hide);
+  }
+}
+
+// A character placed on the hero is beaten by the hero's body attack once
+// the play has started and both have landed: at frame 100 the hit effect (12
+// frames) runs and the character shows its death effect (a burst over one
+// second); by frame 160 both have ended and the character has left.
+TEST(StageScene, ABeatenCharacterShowsItsDeathAndTheHitEffectRuns) {
+  TempDir dir;
+  testsupport::CopyDefaultGame(dir.path());
+  testsupport::EditDataFile(dir / "data/database/CharaEffect.dat", [](nlohmann::json& j) {
+    j["records"].push_back({{"name", "burst"}, {"kind", 1}, {"param1", 10}, {"param2", 0}, {"param3", 32},
+                            {"param4", 0}, {"param5", 0}});
+  });
+  testsupport::EditDataFile(dir / "data/database/Effect.dat", [](nlohmann::json& j) {
+    j["records"].push_back({{"name", "hit"}, {"file", "bmp\\Block.bmp"}, {"flags", 0}, {"cellWidth", 32},
+                            {"cellHeight", 32}, {"sized", 0}, {"frames", {{{"cell", 0}, {"duration", 2}}}}});
+  });
+  testsupport::EditDataFile(dir / "data/stg4/Default.stg4_000", [](nlohmann::json& j) {
+    auto& settings = j["stage"]["settings"];
+    settings["heroContactW"] = settings["charaContactW"] = 16;
+    settings["heroContactH"] = settings["charaContactH"] = 24;
+    auto& charas = j["stage"]["charas"];
+    auto& hero = charas[0];
+    ASSERT_EQ(hero["side"], 0);
+    hero["bodyPower"] = 100;
+    hero["bodyHitEffect"] = 1;
+    nlohmann::json beaten = charas[1];
+    beaten["x"] = hero["x"];
+    beaten["y"] = hero["y"];
+    beaten["maxHp"] = 1;
+    beaten["bodyPower"] = 0;
+    beaten["bodyImpact"] = 0;
+    beaten["deathEffect"] = 1;
+    beaten["deathEffectValue"] = 0;
+    charas.push_back(beaten);
+  });
+  WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+  auto r = RunTarvik({"--headless", "--no-wait", "--frames", "160", "--game-dir", dir.path().string(), "--dump-state",
+                      "80:" + (dir / "before.json").string(), "--dump-state", "100:" + (dir / "dying.json").string(),
+                      "--dump-state", (dir / "state.json").string(), (dir / "data" / "stg4" / "Default").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(ReadFile(dir / "Report_Game.txt").find("読み込み失敗"), std::string::npos);
+  auto last = [](const nlohmann::json& state) { return state["play"]["characters"].back(); };
+  auto before = nlohmann::json::parse(ReadFile(dir / "before.json"));
+  ASSERT_EQ(before["play"]["characters"].size(), 5u);
+  EXPECT_EQ(last(before)["dying"], false);
+  auto dying = nlohmann::json::parse(ReadFile(dir / "dying.json"));
+  ASSERT_EQ(dying["play"]["characters"].size(), 5u);
+  EXPECT_EQ(last(dying)["dying"], true);
+  EXPECT_EQ(last(dying)["effect"]["number"], 1);
+  EXPECT_GT(last(dying)["effect"]["value"].get<double>(), 0);
+  ASSERT_EQ(dying["play"]["effects"].size(), 1u);
+  EXPECT_EQ(dying["play"]["effects"][0]["number"], 1);
+  auto state = nlohmann::json::parse(ReadFile(dir / "state.json"));
+  EXPECT_EQ(state["play"]["characters"].size(), 4u);
+  EXPECT_TRUE(state["play"]["effects"].empty());
+}
+
 TEST(StageScene, ThePauseMenusEndEntryHandsOverToTheTitle) {
   // Up moves the cursor from "resume" to "end"; button 0 chooses it; the scene
   // fades out and the title (scene 0) follows.

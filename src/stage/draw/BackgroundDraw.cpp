@@ -4,6 +4,7 @@
 
 #include "core/Log.hpp"
 #include "core/Text.hpp"
+#include "data/GamePath.hpp"
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
 #include "stage/StageRecords.hpp"
@@ -28,7 +29,7 @@ void Tile(DDSURFACEDATA* dst, DDSURFACEDATA* pic, int ox, int oy) {
 }  // namespace
 
 std::string BackgroundPictureFile(const std::string& name) {
-  if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) return name;
+  if (LastPathSeparator(name) != std::string::npos) return name;
   return "bmp\\back\\" + name;
 }
 

@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include "data/Database.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"
+#include "render/CharaEffects.hpp"
+#include "render/DisplayState.hpp"
+#include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "stage/draw/PictureSheet.hpp"
 #include "stage/draw/StatusDraw.hpp"
@@ -38,6 +42,34 @@ void DrawCharaGauges(DDSURFACEDATA* dst, const cChara& c, int x, int y, int size
   else if (change < 0)
     DDBlt(dst, gx + value, gy, -change, 2, acc, kHpColumn, kLossRow, 1);
 }
+// The drawn cell through the character's running effect: the entry gives
+// the kind, the interval (its second parameter) and two more parameters
+// (its fourth and fifth); the run gives the value and the frame count.
+void DrawThroughEffect(DDSURFACEDATA* dst, const cPlay& play, const cChara& c, const PictureCell& cell, int x, int y,
+                       int size) {
+  const auto& list = play.Database().charaEffects;
+  const CharaEffect& e = list[static_cast<std::size_t>(c.effect.nNumber)];
+  CharaEffectDraw d;
+  d.lpDst = dst;
+  d.x = x;
+  d.y = y;
+  d.lpSrc = cell.sheet;
+  d.sx = cell.sx;
+  d.sy = cell.sy;
+  d.w = cell.w;
+  d.h = cell.h;
+  d.dMagnify = cell.w > 0 ? static_cast<double>(size) / cell.w : 1.0;
+  d.nKind = e.nKind;
+  d.nInterval = e.nParam[1];
+  d.nParam1 = e.nParam[3];
+  d.nParam2 = e.nParam[4];
+  d.dValue = c.effect.value;
+  d.nPhase = c.effect.nFrame;
+  d.nFrame = c.effect.nFrame;
+  d.lpPalette = &DisplayPalette();
+  d.lpBlendTable = DDBlendTable().data();
+  DrawCharaEffect(d);
+}
 }  // namespace
 
 int GaugeChangeWidth(int change, int timer) {
@@ -46,13 +78,21 @@ int GaugeChangeWidth(int change, int timer) {
 }
 
 void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c) {
-  if (c.bDying || c.bRemoved || !c.bPresent || !c.bVisible || c.rec.bTransparent) return;
+  if (c.bRemoved) return;
+  // A dying character shows only its death effect.
+  if (c.bDying ? !c.effect.Running() : (!c.bPresent || !c.bVisible || c.rec.bTransparent)) return;
   const int size = c.nDrawSize;
   int x = static_cast<int>(std::floor(c.left - c.bodyShape.dx - play.camX.pos));
   int y = static_cast<int>(std::floor(c.top - c.bodyShape.dy - play.camY.pos));
   if (c.bHoldDrawX) x = static_cast<int>(c.heldX);
   if (c.bHoldDrawY) y = static_cast<int>(c.heldY);
-  DrawPicture(dst, PictureAt(c.nPictureSource, c.nPicture, play.DrawnColumn(c), c.FacesRight()), x, y, size, size);
+  const PictureCell cell = PictureAt(c.nPictureSource, c.nPicture, play.DrawnColumn(c), c.FacesRight());
+  if (c.effect.Running() && cell.sheet) {
+    DrawThroughEffect(dst, play, c, cell, x, y, size);
+    if (c.bDying) return;
+  } else {
+    DrawPicture(dst, cell, x, y, size, size);
+  }
   if (c.rec.bMark) {
     const int n = c.rec.nMark;
     PictureCell mark{&AppSurfaces()[SD_MARK], n / 15 * 32, n % 15 * 32, 32, 32};

@@ -1,7 +1,7 @@
 #pragma once
 // The characters of the play on screen: each in its display layer, at its
 // body position less the camera and the body's offset in its drawn cell, with
-// its mark and its HP and SP gauges.
+// its mark and its HP and SP gauges, through its running character effect.
 #include "render/Surface.hpp"
 
 class cPlay;
@@ -10,7 +10,8 @@ class cChara;
 // Draws the hero and then the computer characters whose display layer is
 // `layer` (every character for -1).
 void DrawCharas(DDSURFACEDATA* dst, const cPlay& play, int layer);
-// Draws one character (nothing while it is dying, invisible or transparent).
+// Draws one character: nothing while it is invisible or transparent, only
+// its death effect while it is dying.
 void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c);
 // The width of the change bar of a gauge: the full change while the timer is
 // at 120, shrinking by a sixtieth each frame, gone below 60.

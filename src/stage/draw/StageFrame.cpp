@@ -2,6 +2,7 @@
 
 #include "stage/draw/BackgroundDraw.hpp"
 #include "stage/draw/CharaDraw.hpp"
+#include "stage/draw/EffectDraw.hpp"
 #include "stage/draw/MapDraw.hpp"
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/play/Play.hpp"
@@ -28,6 +29,10 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
   const double camX = play.camX.pos, camY = play.camY.pos;
   if (advance) backgrounds.Advance(layers);
   backgrounds.Draw(dst, layers, camX, camY, false);
+  if (overlay.backgroundsOnly) {
+    backgrounds.Draw(dst, layers, camX, camY, true);
+    return;
+  }
   DrawMapLayer(dst, play, 0);
   if (play.Settings().bLayered)
     for (int layer = 0; layer < kDisplayLayers; ++layer) DrawCharas(dst, play, layer);
@@ -35,6 +40,7 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
     DrawCharas(dst, play, -1);
   DrawMapLayer(dst, play, 1);
   backgrounds.Draw(dst, layers, camX, camY, true);
+  if (overlay.effects) overlay.effects->Draw(dst, play);
   if (play.bStatusBar) DrawStatusBar(dst, sys, StatusOf(play));
   if (play.bTimeCounts) DrawRemainingTime(dst, play.nTimeLeft);
   DrawNoticeLine(dst, overlay.notice);

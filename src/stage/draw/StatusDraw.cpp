@@ -63,8 +63,8 @@ int GaugeWidth(long long value, long long maximum) {
 
 bool IsLowValue(const StatusItemDef& item, long long value, long long maximum) {
   long long measured = value;
-  if (item.nValue6 != 0) measured = maximum > 0 ? value * 100 / maximum : 0;
-  return measured <= item.nValue5;
+  if (item.bThresholdPercent != 0) measured = maximum > 0 ? value * 100 / maximum : 0;
+  return measured <= item.nLowThreshold;
 }
 
 void DrawGauge(DDSURFACEDATA* dst, int x, int y, int h, int column, long long value, long long maximum, bool low) {
@@ -82,10 +82,10 @@ void DrawStatusBar(DDSURFACEDATA* dst, const SystemData& sys, const StatusValues
   int total = 0;
   for (int i = 0; i < kStatusItems && i < static_cast<int>(sys.statusItems.size()); ++i) {
     const StatusItemDef& def = sys.statusItems[i];
-    if (def.nValue4 == 0) continue;
+    if (def.bShown == 0) continue;
     Shown s;
     s.index = i;
-    s.labelWidth = def.nValue1 != 0 ? kIconSize : (def.caption.empty() ? 0 : font.Measure(def.caption).cx);
+    s.labelWidth = def.bIcon != 0 ? kIconSize : (def.caption.empty() ? 0 : font.Measure(def.caption).cx);
     s.number = NumberText(i, v);
     s.numberWidth = font.Measure(s.number).cx;
     total += s.Width();
@@ -97,9 +97,9 @@ void DrawStatusBar(DDSURFACEDATA* dst, const SystemData& sys, const StatusValues
   for (const Shown& s : shown) {
     const StatusItemDef& def = sys.statusItems[s.index];
     int cx = x;
-    if (def.nValue1 != 0) {
+    if (def.bIcon != 0) {
       // Icon n of the 16-column sheet of small item pictures.
-      int n = std::max(0, def.nValue2);
+      int n = std::max(0, def.nIcon);
       DDBlt(dst, cx, 2, kIconSize, kIconSize, &AppSurfaces()[SD_ITEM_MINI], n % 16 * kIconSize, n / 16 * kIconSize, 1);
     } else if (!def.caption.empty()) {
       font.DrawText(dst, cx, 4, def.caption);

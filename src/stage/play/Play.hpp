@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "flow/run/MoveWork.hpp"
 #include "input/Pad.hpp"
 #include "stage/Stage.hpp"
+#include "stage/play/EffectRun.hpp"
 #include "stage/play/PlayCamera.hpp"
 #include "stage/play/PlayChara.hpp"
 #include "stage/play/PlayMap.hpp"
@@ -41,14 +43,21 @@ constexpr int kEndlessLives = 999999;
 constexpr int kMaxScore = 999999;
 constexpr int kEndlessLife = 0x7FFFFFFF;
 
-// The run state of one jump command: its start speed and use time, whether it
-// has jumped, its ticks, and whether it has ended.
-struct JumpRun {
-  double s0 = 0.0;
-  int nUseTicks = 0;
-  int nTicks = 0;
-  bool bJumped = false;
-  bool bEnded = false;
+// A movement handed over by a command. A facing request 1 turns left, 2
+// right, unless the facing is fixed ("向き固定") or kept, or whatever they say
+// when the request is forced. The speeds are added to the tick's speeds, or
+// in inertial mode to the inertia speeds: a push against an axis's inertia is
+// multiplied by the brake, and the inertia is then held within the maximum
+// speed. Unless the command keeps its own animation the character walks.
+struct MoveHandOver {
+  double vx = 0.0, vy = 0.0;
+  int nFacing = 0;
+  bool bForceFacing = false;
+  bool bKeepFacing = false;
+  bool bInertial = false;
+  double brake = 1.0;
+  double maxSpeed = 0.0;  // dots per sub-step
+  bool bKeepAnim = false;
 };
 
 // The parameters of a jump command and the state of its flow's keys.
@@ -157,9 +166,14 @@ class cPlay {
   std::vector<std::int32_t> stageVars = std::vector<std::int32_t>(kStageVariableCount, 0);
   std::array<bool, kActivationMarkCount> activationMarks{};
   int nEndRequest = 0;      // set by flow commands: 1 ends the stage, 2 stops as a death
+  // Set by flow commands: at the next sub-step the characters at HP 0 die and
+  // those marked for removal leave.
+  bool bHpCheckRequest = false;
   bool bStatusBar = true;
   std::array<int, kResultCategoryCount> results{};
   PlayRandom random;
+  // The running effect animations (hit effects), in the order they started.
+  std::vector<EffectRun> effects;
 
   // The play's score (0..999999) and the play record's lives and total score.
   int nScore = 0;
@@ -176,10 +190,14 @@ class cPlay {
   // or riding).
   bool Stands(const cChara& c);
 
-  // Movement and jumps handed over by commands. A facing request 1 turns
-  // left, 2 right (unless the facing is fixed or kept); the speeds are added
-  // to the tick's speeds, or in inertial mode to the inertia speeds.
-  void RequestMove(cChara& c, double dvx, double dvy, int facing, bool inertial, bool keepAnim);
+  // Movement and jumps handed over by commands (see MoveHandOver).
+  void RequestMove(cChara& c, const MoveHandOver& m);
+  // The hit kind, for this character, of the cell under world dot (x, y).
+  int HitKindAt(const cChara& c, double x, double y);
+  // Puts the character's body at (left, top) when it fits there (inside the
+  // map and clear of blocks), as a warp does; false (and nothing moved) when
+  // it does not.
+  bool PlaceAt(cChara& c, double left, double top);
   // Starts a jump of h dots now (computer characters' jump and jump blocks).
   void StartJump(cChara& c, double heightDots);
   // The initial vy of a jump of h dots for this character (0 when there is
@@ -266,6 +284,7 @@ class cPlay {
   void StageStartTriggers();
   // Frame (PlayFrame.cpp).
   int RunSubStep(int s);  // how the sub-step ended (StepEnd)
+  int HpCheck();          // the deaths and removals an HP check asks for (StepEnd)
   bool TickChara(cChara& c, bool dying);  // tick start and flows; true when HP is 0
   void CountLives();
   // Guard times count down, contact flags clear, the position is remembered.
@@ -318,6 +337,12 @@ class cPlay {
   void ReportHit(cChara& defender, const cChara& attacker);
   void Guard(cChara& c, int attackerId);
   bool KillComputerChara(cChara& c);  // sound 9 and death; true when the stage ends
+  // Effects (PlayEffects.cpp).
+  // The attacker's hit effect over the overlap of the two A boxes.
+  void AddHitEffect(const cChara& attacker, const cChara& defender);
+  // One drawn frame of the running effects and of the characters' effects: a
+  // computer character whose death effect ended leaves play.
+  void AdvanceEffects();
 };
 
 // The play the stage scene runs now, for the state dump and tools; null

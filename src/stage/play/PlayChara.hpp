@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "stage/StageRecords.hpp"
+#include "stage/play/CharaEffectRun.hpp"
 
 constexpr int kSidePlayer = 0;
 constexpr int kSideComputer = 1;
@@ -52,6 +53,10 @@ class cChara {
   int nClone = 0;
   bool bHero = false;
   cStageChara rec;
+  // Where and how it entered play: the body's top-left and whether it faced
+  // right (its base direction).
+  double homeLeft = 0.0, homeTop = 0.0;
+  bool bBaseRight = false;
 
   // Motion (world dots, dots per sub-step).
   double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
@@ -68,6 +73,7 @@ class cChara {
   int nRideTarget = kNoChara;
   double rideLeft = 0.0, rideTop = 0.0;
   bool bTouchesBlockChara = false, bStandsOnBlockChara = false;
+  int nLastWallSide = 0;  // the side a block last stopped it on: 0 none, 1 left, 2 right
 
   // Per-tick requests.
   bool bStopped = false, bDecelX = true, bDecelY = true, bMovedByCmd = false, bJumpedThisTick = false;
@@ -114,6 +120,9 @@ class cChara {
   double heldX = 0.0, heldY = 0.0;
   int nGaugeFrames = 0;
   int nGaugeBar = 0, nGaugeChange = 0;
+  // The running character effect: the appearance effect from set-up, the
+  // death effect while dying.
+  CharaEffectRun effect;
 
   // Derived from the record.
   int Side() const { return rec.nSide; }

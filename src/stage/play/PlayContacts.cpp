@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Database.hpp"
 #include "stage/play/Play.hpp"
 
 void cPlay::Fire(cChara& c, int trigger, int otherId, int flowFilter) {
@@ -28,6 +29,7 @@ bool cPlay::BodyAttack(cChara& d, const cChara& a) {
   long long p = a.rec.nBodyPower;
   if (p > 0) p = std::clamp(p - d.rec.nDefence, 0LL, 999999LL);
   bool dead = ChangeHp(d, static_cast<int>(-p), false, true);
+  AddHitEffect(a, d);
   const StageSettings& s = stage_.s;
   double dy = (a.Flying() || a.vy > 8 * s.nSubSteps * s.dGravityPerStep) ? a.vy : 0.0;
   ApplyImpact(d, a.rec.nBodyImpact, a.vx, dy);
@@ -170,11 +172,12 @@ bool cPlay::Die(cChara& c) {
   auto& list = forces_[static_cast<std::size_t>(std::clamp<int>(c.Force(), 0, 7))];
   std::erase(list, c.nId);
   c.bDying = true;
+  StartCharaEffect(c.effect, db_.charaEffects, c.rec.nDeathEffect, c.rec.nDeathEffectValue, false);
   if (c.bHero) {
     c.nDeathFrames = 0;
-  } else {
-    // The death effect is drawn by the effects; without one the character
-    // leaves at once.
+  } else if (!c.effect.Running()) {
+    // Without a death effect the character leaves at once; with one, when
+    // the effect has run.
     Remove(c);
   }
   return false;
@@ -230,27 +233,6 @@ void cPlay::SetFlying(cChara& c, int flying) {
   SetupBoxes(c);
   c.UpdateRects();
   if (flying == 0) c.vx = c.vy = c.inertiaX = c.inertiaY = c.forcedVx = c.forcedVy = 0.0;
-}
-
-void cPlay::RequestMove(cChara& c, double dvx, double dvy, int facing, bool inertial, bool keepAnim) {
-  if (!c.rec.bFixedFacing) {
-    if (facing == 1) c.rec.bFaceRight = 0;
-    if (facing == 2) c.rec.bFaceRight = 1;
-  }
-  if (inertial) {
-    if (dvx != 0.0 && (c.inertiaX == 0.0 || (c.inertiaX > 0) == (dvx > 0))) c.bDecelX = false;
-    if (dvy != 0.0 && (c.inertiaY == 0.0 || (c.inertiaY > 0) == (dvy > 0))) c.bDecelY = false;
-    c.inertiaX += dvx;
-    c.inertiaY += dvy;
-  } else {
-    c.vx += dvx;
-    c.vy += dvy;
-  }
-  c.bHoldDrawX = c.bHoldDrawY = false;
-  if (!keepAnim) {
-    c.bMovedByCmd = true;
-    SetBasicAnim(c, c.Flying() ? kAnimFlyMove : kAnimMove);
-  }
 }
 
 void cPlay::StartJump(cChara& c, double heightDots) {

@@ -92,6 +92,7 @@ json CharaJson(const cPlay& play, const cChara& c) {
       {"animStep", c.nAnimStep},
       {"drawnColumn", play.DrawnColumn(c)},
       {"deathFrames", c.nDeathFrames},
+      {"effect", {{"number", c.effect.nNumber}, {"mode", c.effect.nMode}, {"value", c.effect.value}}},
   };
 }
 
@@ -107,6 +108,9 @@ nlohmann::json PlayToJson(const cPlay& play) {
   json charas = json::array();
   if (const cChara* h = play.Hero()) charas.push_back(CharaJson(play, *h));
   for (const auto& c : play.Charas()) charas.push_back(CharaJson(play, *c));
+  json effects = json::array();
+  for (const EffectRun& e : play.effects)
+    effects.push_back({{"number", e.nNumber}, {"x", e.x}, {"y", e.y}, {"w", e.w}, {"h", e.h}, {"step", e.nStep}});
   return {
       {"framesSinceSetup", play.nFramesSinceSetup},
       {"playFrames", play.nPlayFrames},
@@ -138,5 +142,6 @@ nlohmann::json PlayToJson(const cPlay& play) {
       {"cameraY", CameraJson(play.camY)},
       {"results", play.results},
       {"characters", charas},
+      {"effects", effects},
   };
 }

@@ -66,8 +66,11 @@ PlayOutcome cPlay::Tick(const PADSTATE& pad) {
     }
   }
   AdvanceAnimations();
-  if (dyingBefore) {
-    // The death is over nFps + 1 drawn frames after the frame it began in.
+  const bool heroEffectRan = hero_->effect.Running();
+  AdvanceEffects();
+  if (dyingBefore && !heroEffectRan) {
+    // The death is over nFps + 1 drawn frames after its death effect ended,
+    // or after the frame it began in when it has none.
     if (++hero_->nDeathFrames == FrameRate() + 1) return PlayOutcome::kHeroDeathOver;
   }
   return PlayOutcome::kPlaying;
@@ -95,6 +98,9 @@ int cPlay::RunSubStep(int s) {
   for (auto& c : charas_)
     if (c->IsBlockChara()) blockCharas_.push_back(c.get());
   if (!HeroDying()) CountLives();
+  if (bHpCheckRequest) {
+    if (int r = HpCheck()) return r;
+  }
   StartSubStep(*hero_);
   for (auto& c : charas_) StartSubStep(*c);
   camX.Advance();
@@ -150,6 +156,22 @@ int cPlay::RunSubStep(int s) {
     }
   }
   return kStepGoOn;
+}
+
+int cPlay::HpCheck() {
+  bHpCheckRequest = false;
+  const bool heroDies = !HeroDying() && hero_->hp <= 0;
+  for (std::size_t i = 0; i < charas_.size(); ++i) {
+    cChara& c = *charas_[i];
+    if (c.bRemoved || c.bDying) continue;
+    if (c.bRemove)
+      Remove(c);
+    else if (c.hp <= 0 && KillComputerChara(c))
+      return kStepStageEnd;
+  }
+  if (!heroDies) return kStepGoOn;
+  nHeroDeathCause = kAlive;
+  return kStepDeath;
 }
 
 bool cPlay::TickChara(cChara& c, bool dying) {

@@ -222,6 +222,7 @@ int cPlay::TestLeft(cChara& c) {
   c.inertiaX = 0.0;
   c.left += 32 - Whole(c.left) % 32;
   c.contactLeft = true;
+  c.nLastWallSide = 1;
   FireBlockHit(c, kTrigBlockSide, kTrigBlockLeft);
   return 0;
 }
@@ -233,6 +234,7 @@ int cPlay::TestRight(cChara& c) {
   c.inertiaX = 0.0;
   c.left -= Whole(c.right) % 32 + 1;
   c.contactRight = true;
+  c.nLastWallSide = 2;
   FireBlockHit(c, kTrigBlockSide, kTrigBlockRight);
   return 0;
 }

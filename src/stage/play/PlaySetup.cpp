@@ -116,13 +116,16 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
   c->nGraphicOffset = rec.nGraphicOffset;
   c->nAnimSet = rec.nAnimSet;
   c->nBasicAnim = c->Flying() ? kAnimFly : kAnimStand;
+  StartCharaEffect(c->effect, db_.charaEffects, rec.nAppearEffect, rec.nAppearEffectValue,
+                   rec.nAppearEffectValue2 != 0);
   SetupBoxes(*c);
   double half = c->nDrawSize / 2.0;
   c->left = cx - half + c->bodyShape.dx;
   c->top = cy - half + c->bodyShape.dy;
   c->UpdateRects();
-  c->prevLeft = c->left;
-  c->prevTop = c->top;
+  c->prevLeft = c->homeLeft = c->left;
+  c->prevTop = c->homeTop = c->top;
+  c->bBaseRight = c->FacesRight();
   return c;
 }
 
@@ -242,6 +245,7 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
     const cStageArea& a = stage_.areas[static_cast<std::size_t>(r)];
     removalRuleOn[static_cast<std::size_t>(r)] = a.bLeft || a.bRight || a.bTop || a.bBottom;
   }
+  effects.clear();
   BuildSubStepMask();
   if (s.bTimeLimit) {
     nTimeLeft = std::clamp(s.nTimeLimit, 0, 999);

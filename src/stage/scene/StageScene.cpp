@@ -11,6 +11,7 @@
 #include "platform/MessageQueue.hpp"
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
+#include "render/DisplayState.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/draw/PictureSheet.hpp"
@@ -76,6 +77,7 @@ void cStageScene::Init() {
   // The stage's pictures: the common sheets unless this scene ran before.
   if (sm.prevScene != kSceneStage) LoadStagePictures();
   backgrounds_.Load(PlayStage().backgrounds);
+  effects_.Load(Database().effects);
   PlayContext ctx;
   ctx.stage = &PlayStage();
   ctx.kept = &KeptStage();
@@ -97,6 +99,8 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
     return;
   }
   backgrounds_.ResetDrifts();
+  // On an 8-bit display the stage starts with the whole palette set again.
+  if (Display().nBpp == 8) DDSetPaletteEntries(0, 256, DisplayPalette().data());
   Scenes().frameRate = play_->FrameRate();
   // A button held when play starts counts only once it has been released.
   PadHoldButtons(Pads()[0]);
@@ -159,6 +163,8 @@ void cStageScene::EndScene(int next) {
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
+  overlay.effects = &effects_;
+  overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
   DrawStageFrame(Back(), backgrounds_, *play_, System(), overlay, advance);
 }
 

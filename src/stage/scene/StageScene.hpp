@@ -9,6 +9,7 @@
 
 #include "shell/scene/Scene.hpp"
 #include "stage/draw/BackgroundDraw.hpp"
+#include "stage/draw/EffectDraw.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
 
@@ -99,6 +100,7 @@ class cStageScene : public cScene {
   Services services_;
   std::unique_ptr<cPlay> play_;
   BackgroundLayers backgrounds_;
+  EffectPictures effects_;
   StageMenu menu_;
   int counter_ = 0;
   int savedState_ = kStagePlay;

@@ -9,7 +9,7 @@
 #include "stage/StageJson.hpp"
 
 namespace {
-// A kept hero: its five values and the hero's placed character record, in
+// A kept hero: its five stored ints and the hero's placed character record, in
 // the stage JSON form.
 json HeroToJson(HeroStock& h) {
   json j = FieldsToJson(h);
