@@ -1,6 +1,5 @@
 // Reading a large database file through the record framing, beside a plain
 // read of the same bytes from disk: the difference is what the framing costs.
-#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,6 +7,8 @@
 
 #include "data/Database.hpp"
 #include "data/GamePath.hpp"
+
+#include "BenchRatio.hpp"
 
 namespace fs = std::filesystem;
 
@@ -72,4 +73,7 @@ void BM_PlainReadSameBytes(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAnimeDatabase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadSameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {{"BM_ReadAnimeDatabase", "BM_PlainReadSameBytes"}});
+}

@@ -1,14 +1,14 @@
 // Writing and reading a large stage (a 1000 x 200 map with every cell placed,
 // 2000 characters with several flows each), with a plain read of the same
 // bytes from disk beside the stage read.
-#include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Files.hpp"
 #include "stage/StageLoad.hpp"
 #include "support/StageFixture.hpp"
+
+#include "BenchRatio.hpp"
 
 namespace {
 
@@ -95,4 +95,11 @@ void BM_ReadLargeStage(benchmark::State& state) {
 BENCHMARK(BM_WriteLargeStage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeStage)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_ReadLargeStage", "BM_PlainReadOfTheSameBytes"},
+                                  {"BM_WriteLargeStage", "BM_PlainReadOfTheSameBytes"},
+                              });
+}

@@ -39,19 +39,14 @@ bool RecordReader::ReadFailed(void* dst, std::size_t n) {
   return false;
 }
 
-bool RecordReader::ReadCount(std::int32_t& k, std::size_t minBytes) {
-  const std::size_t at = pos_;
-  if (!ReadInt32(k)) return false;
+bool RecordReader::CountDoesNotFit(std::int32_t k, std::size_t at) {
   if (k < 0) {
     FailAt("negative count " + std::to_string(k), at);
     return false;
   }
-  if (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes &&
-      !(allowShortEnd_ && k <= kMaxElementsPastEnd)) {
-    FailAt("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left", at);
-    return false;
-  }
-  return true;
+  if (allowShortEnd_ && k <= kMaxElementsPastEnd) return true;
+  FailAt("count " + std::to_string(k) + " does not fit in the " + std::to_string(Remaining()) + " bytes left", at);
+  return false;
 }
 
 bool RecordReader::Skip(std::size_t n) {
@@ -120,12 +115,12 @@ bool ReadText(RecordReader& in, std::string& text) {
     text.assign(rest.c_str());
     return false;
   }
-  std::string buf(static_cast<std::size_t>(len), '\0');
-  in.Read(buf.data(), buf.size());
-  if (in.WholeTexts() && buf.back() == '\0')
-    text.assign(buf, 0, buf.size() - 1);
+  const char* p = in.Take(static_cast<std::size_t>(len));
+  const std::size_t n = static_cast<std::size_t>(len);
+  if (in.WholeTexts() && p[n - 1] == '\0')
+    text.assign(p, n - 1);
   else
-    text.assign(buf.c_str());
+    text.assign(p, strnlen(p, n));
   return true;
 }
 

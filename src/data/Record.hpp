@@ -64,18 +64,34 @@ class RecordReader {
   // One value or fixed array of values; the size is known here, so the copy
   // compiles to a move or two.
   template <class T>
-  bool ReadRaw(T& v) {
+  [[gnu::always_inline]] bool ReadRaw(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (stopped_ || sizeof(T) > bytes_.size() - pos_) return ReadFailed(&v, sizeof(T));
+    if (stopped_ || sizeof(T) > bytes_.size() - pos_) [[unlikely]]
+      return ReadFailed(&v, sizeof(T));
     std::memcpy(&v, bytes_.data() + pos_, sizeof(T));
     pos_ += sizeof(T);
     return true;
   }
   bool ReadInt32(std::int32_t& v) { return ReadRaw(v); }
+  // The next n bytes where they lie, the position moved past them; null (and
+  // nothing moved) when fewer are left or the read has stopped. For readers
+  // that copy a run of bytes into its place once (arrays, texts).
+  const char* Take(std::size_t n) {
+    if (stopped_ || n > bytes_.size() - pos_) return nullptr;
+    const char* p = bytes_.data() + pos_;
+    pos_ += n;
+    return p;
+  }
   // Reads a count K of elements of at least minBytes each; fails when the rest
   // of the file cannot hold that many (with short ends allowed, a count of up
   // to kMaxElementsPastEnd is taken: the file is short, not damaged).
-  bool ReadCount(std::int32_t& k, std::size_t minBytes);
+  bool ReadCount(std::int32_t& k, std::size_t minBytes) {
+    const std::size_t at = pos_;
+    if (!ReadInt32(k)) return false;
+    if (k < 0 || (minBytes && static_cast<std::size_t>(k) > Remaining() / minBytes)) [[unlikely]]
+      return CountDoesNotFit(k, at);
+    return true;
+  }
   bool Skip(std::size_t n);
   // Goes back to an earlier offset to read the same bytes again.
   void Rewind(std::size_t offset) {
@@ -128,6 +144,9 @@ class RecordReader {
 
  private:
   bool ReadFailed(void* dst, std::size_t n);
+  // A negative count, or one the rest of the file cannot hold: fails, unless
+  // the file is short and the count small (then true).
+  bool CountDoesNotFit(std::int32_t k, std::size_t at);
 
   std::string bytes_;
   std::string name_;
@@ -147,6 +166,13 @@ class RecordWriter {
  public:
   void Write(const void* src, std::size_t n) { bytes_.append(static_cast<const char*>(src), n); }
   void WriteInt32(std::int32_t v) { Write(&v, 4); }
+  // Makes room for n more bytes at the end and gives where they start; the
+  // caller fills all of them.
+  char* Extend(std::size_t n) {
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    return bytes_.data() + at;
+  }
   const std::string& Bytes() const { return bytes_; }
   // When set, texts are written whole, NULs inside included (the
   // counterpart of RecordReader::KeepWholeTexts).
@@ -238,8 +264,21 @@ bool ReadCountedArray(RecordReader& in, std::vector<T>& v) {
   static_assert(std::is_trivially_copyable_v<T>);
   std::int32_t k = 0;
   if (!in.ReadCount(k, sizeof(T))) return false;
+  const std::size_t bytes = sizeof(T) * static_cast<std::size_t>(k);
+  if (const char* p = in.Take(bytes)) {
+    if constexpr (alignof(T) == 1) {
+      // Bytes: one copy straight into place, no zeroing first.
+      const T* first = reinterpret_cast<const T*>(p);
+      v.assign(first, first + k);
+    } else {
+      v.resize(static_cast<std::size_t>(k));
+      std::memcpy(v.data(), p, bytes);
+    }
+    return true;
+  }
+  // A short file: the elements it still holds, the rest zero.
   v.resize(static_cast<std::size_t>(k));
-  return k == 0 || in.Read(v.data(), sizeof(T) * v.size());
+  return k == 0 || in.Read(v.data(), bytes);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 // text). Registration with the framing and the JSON form of the data tool both
 // walk that one list, so a field cannot be registered without a name or named
 // without being registered.
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -37,7 +38,21 @@ class cFieldRecord : public cRecord {
     if (!in.ReadInt32(n)) return false;
     std::int32_t blocks = 0;
     bool ok = true;
-    if (n >= 0)
+    // The usual case, a file of this version that holds every block: the
+    // blocks are copied one after another from one checked run of bytes.
+    static const FieldCounts current = CountFields(record);
+    const char* run = version == kDataVersion && n == static_cast<std::int32_t>(current.fields)
+                          ? in.Take(current.blockBytes)
+                          : nullptr;
+    if (run) {
+      record.VisitFields(version, [&](const char*, auto& member) {
+        if constexpr (!IsText<std::decay_t<decltype(member)>>) {
+          std::memcpy(&member, run, sizeof member);
+          run += sizeof member;
+        }
+      });
+      blocks = n;
+    } else if (n >= 0)
       record.VisitFields(version, [&](const char*, auto& member) {
         if constexpr (!IsText<std::decay_t<decltype(member)>>) {
           if (blocks++ < n && ok) ok = in.ReadRaw(member);
@@ -63,10 +78,15 @@ class cFieldRecord : public cRecord {
 
   template <class R>
   static void WriteVisited(R& record, RecordWriter& out) {
-    const FieldCounts n = CountFields(record);
+    static const FieldCounts n = CountFields(record);
     out.WriteInt32(static_cast<std::int32_t>(n.fields));
+    // The blocks go into room made for all of them at once.
+    char* to = out.Extend(n.blockBytes);
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
-      if constexpr (!IsText<std::decay_t<decltype(member)>>) out.Write(&member, sizeof member);
+      if constexpr (!IsText<std::decay_t<decltype(member)>>) {
+        std::memcpy(to, &member, sizeof member);
+        to += sizeof member;
+      }
     });
     out.WriteInt32(static_cast<std::int32_t>(n.texts));
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
@@ -80,16 +100,19 @@ class cFieldRecord : public cRecord {
   struct FieldCounts {
     std::size_t fields = 0;
     std::size_t texts = 0;
+    std::size_t blockBytes = 0;  // all blocks together
   };
   // How many blocks and texts the current layout of a record type has.
   template <class R>
   static FieldCounts CountFields(R& record) {
     FieldCounts n;
     record.VisitFields(kDataVersion, [&](const char*, auto& member) {
-      if constexpr (IsText<std::decay_t<decltype(member)>>)
+      if constexpr (IsText<std::decay_t<decltype(member)>>) {
         ++n.texts;
-      else
+      } else {
         ++n.fields;
+        n.blockBytes += sizeof member;
+      }
     });
     return n;
   }

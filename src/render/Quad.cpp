@@ -7,7 +7,7 @@
 #include "render/DisplayInternal.hpp"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -129,6 +129,26 @@ thread_local std::vector<DWORD> tGathered;
 // They cover a texture whose colour passes unchanged and whose alpha is the
 // texel's alpha times a constant m (0..255).
 
+#if defined(__SSE2__)
+// The start of a row of 32-bit texels (alpha forced by `force`) that are all
+// opaque or clear, drawn eight at a time with AVX2 where the processor has
+// it (the same test as the SSE2 loop below, in one register); returns how
+// many pixels it drew, a multiple of 8 that stops before the first group
+// holding a texel of partial alpha.
+__attribute__((target("avx2"))) int OpaqueOrClearRunAvx2(DWORD* dst, const DWORD* src, int n, DWORD force) {
+  const __m256i forceV = _mm256_set1_epi32(static_cast<int>(force));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), forceV);
+    __m256i opaque = _mm256_srai_epi32(s, 31);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srai_epi32(s, 24), opaque)) != -1) break;
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(d, s, opaque));
+  }
+  return i;
+}
+#endif
+
 // 32-bit texels onto a 32-bit target.
 void Row32(DWORD* dst, const DWORD* src, const int* cols, int n, DWORD m, bool opaqueSource) {
   const DWORD force = opaqueSource ? 0xFF000000 : 0;
@@ -136,15 +156,23 @@ void Row32(DWORD* dst, const DWORD* src, const int* cols, int n, DWORD m, bool o
     int i = 0;
 #if defined(__SSE2__)
     if (!cols) {
-      const __m128i ones = _mm_set1_epi32(-1), zero = _mm_setzero_si128(), forceV = _mm_set1_epi32(static_cast<int>(force));
-      for (; i + 4 <= n; i += 4) {
-        __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), forceV);
-        __m128i a = _mm_srai_epi32(s, 24);
-        __m128i opaque = _mm_cmpeq_epi32(a, ones);
-        __m128i clear = _mm_cmpeq_epi32(a, zero);
-        if (_mm_movemask_epi8(_mm_or_si128(opaque, clear)) != 0xFFFF) break;
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, d)));
+      // Eight pixels at a time while every texel is opaque or clear. The sign
+      // of a texel spread over its lane is all ones for an opaque texel and
+      // zero for a clear one, and equals its alpha byte (sign-extended) only
+      // for those two: one comparison tests both, and the sign is the mask.
+      static const bool avx2 = __builtin_cpu_supports("avx2");
+      if (avx2) i = OpaqueOrClearRunAvx2(dst, src, n, force);
+      const __m128i forceV = _mm_set1_epi32(static_cast<int>(force));
+      for (; i + 8 <= n; i += 8) {
+        __m128i s0 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), forceV);
+        __m128i s1 = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4)), forceV);
+        __m128i o0 = _mm_srai_epi32(s0, 31), o1 = _mm_srai_epi32(s1, 31);
+        __m128i ok = _mm_and_si128(_mm_cmpeq_epi32(_mm_srai_epi32(s0, 24), o0), _mm_cmpeq_epi32(_mm_srai_epi32(s1, 24), o1));
+        if (_mm_movemask_epi8(ok) != 0xFFFF) break;
+        __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_and_si128(o0, s0), _mm_andnot_si128(o0, d0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 4), _mm_or_si128(_mm_and_si128(o1, s1), _mm_andnot_si128(o1, d1)));
       }
     }
 #endif
@@ -209,7 +237,19 @@ void Row32(DWORD* dst, const DWORD* src, const int* cols, int n, DWORD m, bool o
 // A1R5G5B5 texels onto an A1R5G5B5 target.
 void Row16(WORD* dst, const WORD* src, const int* cols, int n, DWORD m) {
   if (m == 255) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (!cols) {
+      // The alpha bit spread over its lane is the mask of the texels drawn.
+      for (; i + 8 <= n; i += 8) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i on = _mm_srai_epi16(s, 15);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_and_si128(on, s), _mm_andnot_si128(on, d)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
       WORD s = cols ? src[cols[i]] : src[i];
       if (s & 0x8000) dst[i] = s;
     }
