@@ -279,8 +279,9 @@ TEST(MoveRun, ChargingCharacterReachesTheHero) {
 TEST(MoveRun, DefaultStageHeroWalksWithLeftAndRightAndJumpsOnlyWithButtonZero) {
   TempDir dir;
   MakeGame(dir, [](json&) {});
-  // Right, then left, then nothing (no jump without a button), then button 0.
-  WriteFile(dir / "script.txt", "20-60 right -\n61-80 left -\n140 - 0\n");
+  // Right, then left, then nothing (no jump without a button), then button 0
+  // held for half a second.
+  WriteFile(dir / "script.txt", "20-60 right -\n61-80 left -\n140-170 - 0\n");
   auto play = PlayFrames(dir, 240, {"--input", (dir / "script.txt").string()});
   ASSERT_GT(play.size(), 150u);
   const json& first = play.begin()->second;
@@ -296,6 +297,10 @@ TEST(MoveRun, DefaultStageHeroWalksWithLeftAndRightAndJumpsOnlyWithButtonZero) {
   for (int f = walked + 70; f < walked + 200 && !rose; ++f)
     if (play.count(f) && Top(play[f], 0) < standing - 1) rose = f;
   ASSERT_GT(rose, walked + 110);
+  // It rises as the button goes down, not when it is let go.
+  const json& button0 = play[rose]["keyHistory"][kSlotButton0][0];
+  EXPECT_EQ(button0[0].get<int>(), 1);
+  EXPECT_LE(button0[1].get<int>(), 2);
   EXPECT_LT(Top(play[rose + 8], 0), standing - 32);
 }
 
