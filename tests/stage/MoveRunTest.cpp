@@ -115,15 +115,17 @@ TEST(MoveRun, HeroWalksRightWithTheKeyAtTwoDotsAFrameAndStopsAtAWall) {
 // The hero's top frame by frame after a jump that starts at speed vy0 on a
 // floor whose top is floorTop, one tick a frame: gravity g and the speed
 // limit, the move, and the push back out of the floor keeping the fraction;
-// `landing` is the first frame pushed back.
+// `landing` is the first frame pushed back. A release on frame `cutAt`
+// keeps 0.3 of a rising speed.
 struct JumpPath {
   std::vector<double> tops;
   int apex = 0, landing = -1;
 };
-JumpPath JumpTops(double top, double vy0, double g, double floorTop, int frames) {
+JumpPath JumpTops(double top, double vy0, double g, double floorTop, int frames, int cutAt = -1) {
   JumpPath path;
   double vy = vy0;
   for (int f = 0; f < frames; ++f) {
+    if (f == cutAt && vy < 0) vy *= 0.3;
     vy = std::clamp(vy + g, -6.0, 6.0);
     top += vy;
     double bottom = top + 24 - 1;
@@ -181,10 +183,11 @@ TEST(MoveRun, JumpReachesItsApexAndLandsOnTheFramesOfTheArithmeticAndAnEarlyRele
       // the height from 64 dots to 48.
       EXPECT_EQ(path.tops[static_cast<std::size_t>(path.apex)], top0 - 48);
     } else {
-      double highest = top0;
-      for (int k = 0; k < 40; ++k) highest = std::min(highest, Top(play[start + k], 0));
-      EXPECT_GT(highest, path.tops[static_cast<std::size_t>(path.apex)] + 20);  // well below the full apex
-      EXPECT_LT(std::abs(Top(play[start + 40], 0) - top0), 1.0);                 // back on the floor
+      // Pressed for three frames: let go on the fourth.
+      const JumpPath cut = JumpTops(top0, vy0, g, BlockDots(10), 60, 3);
+      for (int k : {2, 3, cut.apex, cut.landing - 1, cut.landing})
+        EXPECT_EQ(Top(play[start + k], 0), cut.tops[static_cast<std::size_t>(k)]) << k;
+      EXPECT_GT(cut.tops[static_cast<std::size_t>(cut.apex)], path.tops[static_cast<std::size_t>(path.apex)] + 20);
     }
   }
 }
