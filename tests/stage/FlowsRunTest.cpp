@@ -12,6 +12,7 @@ namespace {
 
 using stagegame::FloorAndHero;
 using stagegame::json;
+using stagegame::KeyStep;
 using stagegame::MakeGame;
 using stagegame::PlayFrames;
 using testsupport::TempDir;
@@ -28,11 +29,6 @@ json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int group = 0)
 const json& HeroFlows(const json& play) { return play["characters"][0]["flowState"]["flows"]; }
 
 // Key slots: 4 is "down alone", 2 "right alone".
-json KeyStep(int slot) {
-  json keys = json::array();
-  for (int s = 0; s < 19; ++s) keys.push_back(s == slot ? 1 : 0);
-  return {{"bAnyTime", 1}, {"keys", keys}};
-}
 
 TEST(FlowsRun, DownThenRightStartsTheFlowOnlyWithinTheGapAndWithItsCondition) {
   struct Case {

@@ -15,6 +15,7 @@ namespace {
 
 using stagegame::FloorAndHero;
 using stagegame::json;
+using stagegame::KeyStep;
 using stagegame::MakeGame;
 using stagegame::PlayFrames;
 using testsupport::TempDir;
@@ -26,12 +27,6 @@ constexpr int kSlotButton0 = 11;
 
 // Block column or row b starts at world dot (b + 10) x 32.
 double BlockDots(int b) { return (b + 10) * 32.0; }
-
-json KeyStep(int slot) {
-  json keys = json::array();
-  for (int s = 0; s < 19; ++s) keys.push_back(s == slot ? 1 : 0);
-  return {{"bAnyTime", 1}, {"keys", keys}};
-}
 
 json MoveRecord(int speed) {
   return {{"nMode", 0},    {"nDir", 0},      {"nSpeed", speed}, {"nSpeedMode", 0}, {"bUseX", 1},

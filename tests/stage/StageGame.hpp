@@ -50,6 +50,14 @@ inline void FloorAndHero(json& s) {
   s["charas"].push_back({{"x", 2}, {"y", 4}, {"picture", 1}, {"side", 0}, {"force", 0}});
 }
 
+// One step of a flow's key sequence: the key slot `slot` pressed, for any
+// length of time.
+inline json KeyStep(int slot) {
+  json keys = json::array();
+  for (int s = 0; s < 19; ++s) keys.push_back(s == slot ? 1 : 0);
+  return {{"bAnyTime", 1}, {"keys", keys}};
+}
+
 // Plays the stage for `frames` frames with a dump at every frame (more
 // options in `extra`); the play of each dump by its play frame count.
 inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
