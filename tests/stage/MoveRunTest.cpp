@@ -29,8 +29,8 @@ constexpr int kSlotButton0 = 11;
 double BlockDots(int b) { return (b + 10) * 32.0; }
 
 json MoveRecord(int speed) {
-  return {{"nMode", 0},    {"nDir", 0},      {"nSpeed", speed}, {"nSpeedMode", 0}, {"bUseX", 1},
-          {"bUseY", 1},    {"bMirrorX", 1},  {"dBrake", 1.0},   {"nTargetSlot", 0}};
+  return {{"nMode", 0}, {"nDir", 0},     {"nSpeed", speed}, {"nSpeedMode", 0},  {"bUseX", 1},
+          {"bUseY", 1}, {"bMirrorX", 1}, {"dBrake", 1.0},   {"nTargetSlot", 0}};
 }
 
 json Move(const char* kind, int tenths, json move) {
@@ -50,9 +50,8 @@ json KeyFlow(int slot, const std::vector<json>& cmds) {
   return f;
 }
 
-json Chara(int x, int y, int side, const std::vector<json>& flows, int faceRight = 0) {
-  return {{"x", x},       {"y", y},         {"picture", 4},           {"side", side}, {"force", side},
-          {"flows", flows}, {"faceRight", faceRight}, {"maxHp", 3}};
+json Chara(int x, int y, int side, const std::vector<json>& flows) {
+  return {{"x", x}, {"y", y}, {"picture", 4}, {"side", side}, {"force", side}, {"flows", flows}, {"maxHp", 3}};
 }
 
 void Wall(json& s, int x, int y) { s["blocks"].push_back({{"x", x}, {"y", y}, {"picture", 1}, {"hitKind", 1}}); }
@@ -69,7 +68,7 @@ int FirstFrame(const std::map<int, json>& play, Pred pred) {
   return 0;
 }
 
-TEST(MoveRun, HeroWalksRightWithTheKeyAtTwoDotsAFrameAndStopsAtAWall) {
+TEST(MoveRun, HeroWalksRightWithTheKeyAtTheSpeedOfItsMoveAndStopsAtAWall) {
   // Speed 25 is two and a half dots a frame at every hit level: 0.25 per
   // tick at level 10's ten ticks, 2.5 at level 1's one (both exact).
   for (int level : {1, 10}) {
@@ -79,11 +78,9 @@ TEST(MoveRun, HeroWalksRightWithTheKeyAtTwoDotsAFrameAndStopsAtAWall) {
       FloorAndHero(s);
       s["settings"]["hitLevel"] = level;
       s["charas"][0]["y"] = 9;
-      s["charas"][0]["flows"] = {KeyFlow(kSlotRight, {Move("直線移動", 1, [] {
-                                                         json m = MoveRecord(25);
-                                                         m["nDir"] = 3;
-                                                         return m;
-                                                       }())})};
+      json right = MoveRecord(25);
+      right["nDir"] = 3;
+      s["charas"][0]["flows"] = {KeyFlow(kSlotRight, {Move("直線移動", 1, right)})};
       Wall(s, 9, 9);
       Wall(s, 9, 8);
     });
