@@ -246,8 +246,10 @@ TEST(MoveRun, GroundPatrolTurnsBackAtALedgeAndAtAWall) {
   // Four blocks left to the ledge at column 4, eight right to the wall at
   // column 12 and back: 128 frames a leg at two dots a frame.
   EXPECT_GE(turns, 3);
-  EXPECT_GE(minLeft, BlockDots(4) - 2);
-  EXPECT_LT(minLeft, BlockDots(4));
+  // At the ledge it sees no ground ahead when its left side reaches the
+  // ledge's edge, and that tick's step of two dots still goes the old way;
+  // the wall stops its right side against the block.
+  EXPECT_EQ(minLeft, BlockDots(4) - 2);
   EXPECT_EQ(maxRight, BlockDots(12) - 1);
 }
 
