@@ -73,6 +73,15 @@ TEST(LoopExpansion, TwoBillionRepeatsStopAtTheCap) {
   EXPECT_FALSE(ExpandLoops(endless, 500));
   EXPECT_LE(endless.size(), 500u);
   EXPECT_EQ(Tags(endless).substr(0, 3), "AAA");
+
+  // A loop whose block is only the next loop replaces itself by a copy of it
+  // in every round, so the list keeps its size for ever: the commands copied
+  // are bounded too.
+  for (int repeat : {2, 2000000000}) {
+    std::vector<cEdCmd> same = {Loop(repeat, 1), Loop(repeat, 1), Tag(0)};
+    EXPECT_FALSE(ExpandLoops(same, 500)) << repeat;
+    EXPECT_EQ(Tags(same), "A") << repeat;
+  }
 }
 
 TEST(Arrangement, OperationsSaturateRoundAndClamp) {

@@ -19,6 +19,11 @@ bool ExpandLoops(std::vector<cEdCmd>& cmds, std::size_t cap) {
   bool whole = true;
   std::vector<cEdCmd> pending(std::make_move_iterator(cmds.rbegin()), std::make_move_iterator(cmds.rend()));
   std::vector<cEdCmd> out;
+  // A block may hold the next loop, which copies a block holding a loop in
+  // turn: the list can then stay the same size for ever. So the commands
+  // copied are bounded as well as the list's size, and once the expansion has
+  // been cut, the loops left are dropped without copies.
+  std::int64_t copied = 0;
   while (!pending.empty()) {
     cEdCmd c = std::move(pending.back());
     pending.pop_back();
@@ -28,14 +33,15 @@ bool ExpandLoops(std::vector<cEdCmd>& cmds, std::size_t cap) {
     }
     const std::int64_t f = std::min(ParamOf(c, 1), static_cast<std::int64_t>(pending.size()));
     std::int64_t copies = std::max<std::int64_t>(ParamOf(c, 0) - 1, 0);
-    if (f <= 0 || copies == 0) continue;
-    const std::int64_t size = static_cast<std::int64_t>(out.size() + pending.size());
+    if (!whole || f <= 0 || copies == 0) continue;
+    const std::int64_t size = std::max(static_cast<std::int64_t>(out.size() + pending.size()), copied);
     const std::int64_t fits = std::max<std::int64_t>(static_cast<std::int64_t>(cap) - size, 0) / f;
     if (copies > fits) {
       copies = fits;
       whole = false;
     }
     // The block is the last f of `pending` (back to front already).
+    copied += copies * f;
     const std::size_t from = pending.size() - static_cast<std::size_t>(f);
     pending.reserve(pending.size() + static_cast<std::size_t>(copies * f));
     for (std::int64_t i = 0; i < copies; ++i)
