@@ -2,11 +2,14 @@
 // characters, each with flows of random triggers, conditions, key sequences
 // and commands of every kind (loops with any repeat count among them), played
 // for a few hundred frames with a random pad; item command lists, flow
-// changes among them, are run on the hero now and then. Nothing may crash,
+// changes among them, are run on the hero now and then; code texts and
+// palette items are random too. Nothing may crash,
 // and no loop may blow the memory up.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/Log.hpp"
 #include "data/Database.hpp"
@@ -62,6 +65,21 @@ cEdCond RandomCond(Bytes& b) {
   return k;
 }
 
+// A program text for "コードの実行" of random names, operators, constants,
+// parentheses and calls, with or without spaces between them.
+std::string RandomCode(Bytes& b) {
+  static const char* const kPieces[] = {
+      "S1", "C2", "S999999", "v1", "v8", "hp", "sp", "mhp", "sight", "my.", "tg1.", "tg2.hp", "pl.sp", "sys.time",
+      "scrlx", "life", "score", "=", "+", "-", "*", "/", "%", "(", ")", "rand(", ",", "1", "0", "-7", "999999",
+      "2147483647", "xx.", "sys.hp"};
+  std::string text;
+  for (int i = b.Small(16); i > 0; --i) {
+    text += kPieces[b.Small(static_cast<int>(std::size(kPieces)))];
+    if (b.Small(4) != 0) text += ' ';
+  }
+  return text;
+}
+
 cEdFlow RandomFlow(Bytes& b, bool item, int depth);
 
 cEdCmd RandomCmd(Bytes& b, bool item, int depth) {
@@ -77,6 +95,7 @@ cEdCmd RandomCmd(Bytes& b, bool item, int depth) {
   if (b.Small(8) == 0) n = b.Small(n + 1);
   for (int i = 0; i < n; ++i) c.aParams.push_back(i < 5 ? b.Int() % 8 : b.Int());
   if (c.CharaKind() == kCmdLoop && n >= 2) c.aParams[0] = b.Int();
+  if (c.CharaKind() == kCmdRunCode) c.sText = RandomCode(b);
   if (b.Small(4) == 0) {
     c.condList = std::make_shared<cCondList>();
     c.condList->bEnabled = static_cast<std::int8_t>(b.Small(2));
@@ -134,6 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StageFromJson(j, stage);
   for (cStageChara& c : stage.charas)
     for (int i = b.Small(4); i > 0; --i) c.flows.push_back(RandomFlow(b, false, 0));
+  // Items the command "アイテムの取得" gives, whose commands may get items in turn.
+  for (int i = b.Small(3); i > 0; --i) {
+    cStageItem item;
+    item.flows.push_back(RandomFlow(b, true, 0));
+    stage.itemPalette.push_back(item);
+  }
   std::vector<cEdCmd> itemList;
   for (int i = b.Small(5); i > 0; --i) itemList.push_back(RandomCmd(b, true, 0));
 
