@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "data/Database.hpp"
 #include "stage/flows/CmdMoveCommon.hpp"
@@ -64,7 +65,9 @@ void FireFormations(CmdCall& call, const cEdShot& r, int size, Make make) {
     double a = r.nAngle + static_cast<double>(r.nAngleClone) * i;
     if (r.bAngleRel && right) a = 360 - a;
     if (r.nSpread != 0) a += play.random.Between(-r.nSpread, r.nSpread);
-    return a;
+    // A whole turn is no turn: 360 - 0 for a shooter facing right must
+    // leave the direction's own velocities.
+    return std::fmod(a, 360.0);
   };
   for (int i = 0; i <= std::max<int>(0, r.nClones); ++i) {
     double ox = r.nOffX + static_cast<double>(r.nOffXClone) * i, oy = r.nOffY + static_cast<double>(r.nOffYClone) * i;
