@@ -3,6 +3,7 @@
 #include "core/Log.hpp"
 #include "data/Database.hpp"
 #include "data/GameProgress.hpp"
+#include "data/PlayerFiles.hpp"
 #include "data/SystemData.hpp"
 #include "input/FrameInput.hpp"
 #include "input/Pad.hpp"
@@ -29,7 +30,6 @@ constexpr int kPauseLabels = 19;                      // labels 19..22: end, res
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
 constexpr DWORD kBlankColour = 16;
-enum PlayKind { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3 };
 
 DDSURFACEDATA* Back() { return &Display().BackBuffer; }
 
@@ -164,6 +164,13 @@ void cStageScene::EndScene(int next) {
   state = kStageFadeOut;
 }
 
+// Back to the world map without a clear: the map puts the figure back on the
+// cell it came from instead of starting the stage again.
+void cStageScene::LeaveForMap() {
+  Progress().bReturnToMap = 1;
+  EndScene(kSceneWorldMap);
+}
+
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
@@ -244,7 +251,7 @@ int cStageScene::PauseState() {
       state = kStageStart;
       break;
     case 3:
-      EndScene(kSceneWorldMap);
+      LeaveForMap();
       break;
     default:
       break;
@@ -276,6 +283,7 @@ int cStageScene::ClearState() {
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
+      RecordChallengeClear(p, play_->nScore, System().nChallengeStages);
       EndScene(kSceneChallenge);
       break;
     default:
@@ -291,7 +299,7 @@ int cStageScene::ContinueState() {
     SetStage(true, false);
     state = kStageStart;
   } else if (choice == 1) {
-    EndScene(kSceneWorldMap);
+    LeaveForMap();
   }
   return 1;
 }

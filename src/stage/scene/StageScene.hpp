@@ -94,6 +94,7 @@ class cStageScene : public cScene {
   bool NewlyPressed(int button) const;
   void AfterHeroDeath();
   void EndScene(int next);
+  void LeaveForMap();
   void DrawFrame(bool advance);
 
   StageSceneHooks hooks_;
