@@ -73,7 +73,7 @@ using Presses = std::vector<std::pair<int, std::string>>;
 
 // Runs the game from its title for `frames` frames with the presses; the
 // dumps by frame (every kDumpEvery frames and the last).
-std::map<int, json> Run(const TempDir& dir, int frames, const Presses& presses) {
+std::map<int, json> PlayGame(const TempDir& dir, int frames, const Presses& presses) {
   std::string script;
   for (const auto& [frame, key] : presses) {
     const bool button = key.size() == 1 && key[0] >= '0' && key[0] <= '7';
@@ -140,14 +140,14 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
     Presses presses;
     int f = 20;
     for (int i = 0; i < std::abs(c.downs); ++i, f += 4) presses.emplace_back(f, c.downs > 0 ? "down" : "up");
-    auto before = Run(dir, f + 1, presses);
+    auto before = PlayGame(dir, f + 1, presses);
     ASSERT_FALSE(before.empty());
     const json& menu = before.rbegin()->second["scene"];
     EXPECT_EQ(menu["view"]["itemCount"], c.itemCount);
     EXPECT_EQ(menu["view"]["item"], c.item);
     if (c.scene < 0) continue;
     presses.emplace_back(f + 4, "0");
-    auto after = Run(dir, f + 60, presses);
+    auto after = PlayGame(dir, f + 60, presses);
     EXPECT_EQ(Last(after)["current"], c.scene);
     if (c.item == 1) EXPECT_EQ(Last(after)["state"], 3);  // the slot list of "continue"
   }
@@ -161,7 +161,7 @@ TEST(WorldMapScene, TheFigureIsBlockedByTerrainAndWallsAndWalksOnOpenCells) {
   EditMap(dir, {{5, 5}, {4, 5}, {5, 4}, {5, 3}},
           {Point(4, 5, {Entry(2, 0, "")}), Point(5, 3, {Entry(0, 1, "data\\stg4\\Default.stg4", 0, 1)})});
   // New game (no slots) -> map; then right, left, up, up.
-  auto dumps = Run(dir, 160, {{20, "0"}, {80, "right"}, {90, "left"}, {100, "up"}, {110, "up"}});
+  auto dumps = PlayGame(dir, 160, {{20, "0"}, {80, "right"}, {90, "left"}, {100, "up"}, {110, "up"}});
   auto cell = [&](int frame) {
     const json& v = dumps.at(frame)["scene"]["view"];
     return std::vector<int>{dumps.at(frame)["scene"]["current"].get<int>(), v["mapX"].get<int>(), v["mapY"].get<int>()};
@@ -187,7 +187,7 @@ TEST(WorldMapScene, AClearedStageOpensThePathAndContinueResumesOnTheSameCell) {
           {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")}),
            Point(7, 5, {Entry(1, 0, "", 1), Entry(2, 0, "")})});
   // New game, slot 1; right onto the stage: the question; up to "challenge", decide.
-  auto dumps = Run(dir, 330, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "up"}, {120, "0"}, {300, "right"}});
+  auto dumps = PlayGame(dir, 330, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "up"}, {120, "0"}, {300, "right"}});
   const json& asked = dumps.at(115)["scene"];
   EXPECT_EQ(asked["current"], 1);
   EXPECT_EQ(asked["state"], 2);
@@ -204,7 +204,7 @@ TEST(WorldMapScene, AClearedStageOpensThePathAndContinueResumesOnTheSameCell) {
   EXPECT_EQ(saved["record"]["mapX"], 6);
 
   // Continue, slot 1: the map at (6, 5), standing on the cleared stage.
-  auto resumed = Run(dir, 120, {{20, "down"}, {30, "0"}, {50, "0"}});
+  auto resumed = PlayGame(dir, 120, {{20, "down"}, {30, "0"}, {50, "0"}});
   EXPECT_EQ(ScenePath(resumed), (std::vector<int>{0, 1}));
   EXPECT_EQ(Last(resumed)["view"]["mapX"], 6);
   EXPECT_EQ(Last(resumed)["state"], 1);
@@ -225,7 +225,7 @@ TEST(MapMenuScene, SaveToASlotWritesItAndAFailedWriteKeepsTheOldFile) {
       WriteFile(slot2, "old");
     }
     // New game in slot 1, walk right, open the menu, save, slot 2, "save", back.
-    auto dumps = Run(dir, 250, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "1"}, {150, "0"}, {160, "down"},
+    auto dumps = PlayGame(dir, 250, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "1"}, {150, "0"}, {160, "down"},
                                 {170, "0"}, {180, "up"}, {190, "0"}, {200, "1"}, {210, "1"}});
     EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 2, 1}));
     if (failing) {
@@ -249,7 +249,7 @@ TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
   });
   std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
   // Title: down twice to "challenge"; decide; the list shows one stage; decide.
-  auto dumps = Run(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "down"}, {80, "0"}});
+  auto dumps = PlayGame(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "down"}, {80, "0"}});
   EXPECT_EQ(dumps.at(75)["scene"]["view"]["stageCount"], 1);
   EXPECT_EQ(dumps.at(75)["scene"]["view"]["cursorRow"], 0);  // one row: down stays
   EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
@@ -265,7 +265,7 @@ TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
   TempDir dir;
   ClearingGame(dir);
   // Title: options; volume (row 2): decide, up twice, down once, decide; cancel.
-  auto dumps = Run(dir, 160, {{20, "down"}, {24, "down"}, {28, "down"}, {32, "0"}, {70, "down"}, {74, "down"},
+  auto dumps = PlayGame(dir, 160, {{20, "down"}, {24, "down"}, {28, "down"}, {32, "0"}, {70, "down"}, {74, "down"},
                               {78, "0"}, {82, "up"}, {86, "up"}, {90, "down"}, {94, "0"}, {100, "1"}});
   EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 5, 0}));
   EXPECT_EQ(dumps.at(80)["scene"]["view"]["editing"], 2);
