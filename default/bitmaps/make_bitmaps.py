@@ -470,11 +470,20 @@ def word_sheet():
 
 
 def world_map_chips():
+    # Terrain picture i is the cell at column i mod 5, row i div 5. Picture 0
+    # is grass, picture 1 a mountain; the others are plain tiles.
     img = Image(512, 480)
-    for n in range(240):
-        x, y = (n // 15) * 32, (n % 15) * 32
-        img.rect(x, y, 32, 32, ramp((n // 15) % 12, 6 + n % 6))
-        img.frame(x, y, 32, 32, ramp((n // 15) % 12, 3))
+    for n in range(75):
+        x, y = (n % 5) * 32, (n // 5) * 32
+        img.rect(x, y, 32, 32, ramp(n % 12, 6 + n % 6))
+        img.frame(x, y, 32, 32, ramp(n % 12, 3))
+    img.rect(0, 0, 32, 32, ramp(2, 9))
+    for gx, gy in ((6, 8), (20, 5), (12, 20), (25, 24)):
+        img.rect(gx, gy, 2, 4, ramp(2, 12))
+    img.rect(32, 0, 32, 32, ramp(2, 9))
+    for k in range(14):
+        img.rect(32 + 16 - k, 4 + 2 * k, 2 * k + 1, 2, ramp(4, 7))
+    img.rect(32 + 14, 4, 4, 3, WHITE)
     return img
 
 
