@@ -68,14 +68,9 @@ void cSceneChallenge::Draw() {
   DDSURFACEDATA* back = BackBuffer();
   const SystemData& sys = System();
   const GameProgress& p = Progress();
-  MenuFont().DrawWindowFrame(back, 1, 1, 638, 478);
-  const std::string& heading = At(sys.titleMenu, kTitleChallenge).label;
-  TitleFont().DrawText(back, 320 - 16 * LabelLength(heading), 32, heading);
+  DrawListWindow(At(sys.titleMenu, kTitleChallenge).label);
   Font& font = MenuFont();
-  if (sys.bChallengeTotalScore && p.nTotalScore > 0) {
-    const std::string line = sys.Label(kTotalLabel) + std::to_string(p.nTotalScore);
-    font.DrawText(back, 320 - 8 * LabelLength(line), 88, line);
-  }
+  if (sys.bChallengeTotalScore && p.nTotalScore > 0) DrawCentred(320, 88, sys.Label(kTotalLabel) + std::to_string(p.nTotalScore));
   const std::string& caption = sys.Label(kStageLabel);
   const int count = StageCount(), rows = std::min(kListRows, count - first_);
   for (int r = 0; r < rows; ++r) {

@@ -58,10 +58,7 @@ void cSceneMapMenu::Draw() {
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
     font.DrawText(BackBuffer(), kMenuX + 16, kMenuY + kRow * i, sys.mapMenu[static_cast<std::size_t>(items_[static_cast<std::size_t>(i)])].label);
   const int total = Progress().nTotalScore;
-  if (sys.bMenuTotalScore && total > 0) {
-    const std::string line = sys.Label(kTotalLabel) + std::to_string(total);
-    font.DrawText(BackBuffer(), 320 - 8 * LabelLength(line), kMenuY - 48, line);
-  }
+  if (sys.bMenuTotalScore && total > 0) DrawCentred(320, kMenuY - 48, sys.Label(kTotalLabel) + std::to_string(total));
   const CursorRecord& menu = Cursor().Depth() > 1 ? Cursor().Below() : Cursor().Top();
   if (state == kMenu || Cursor().Depth() == 1) DrawMenuCursor(menu.x, menu.y);
   if (state == kSave && subState >= 1) DrawSlotList(kSlotListX, kSlotListY, slots_, firstSlot_, Cursor().Depth() > 2 ? Cursor().Below().row : Cursor().Top().row);

@@ -72,9 +72,7 @@ void cSceneOption::Draw() const {
   DDFillRect(back, 0, 0, 640, 480, kBlank);
   const SystemData& sys = System();
   const OptionData& o = Options();
-  TitleFont().DrawWindowFrame(back, 1, 1, 638, 478);
-  const std::string& heading = At(sys.titleMenu, kTitleOptions).label;
-  TitleFont().DrawText(back, 320 - 16 * LabelLength(heading), 32, heading);
+  DrawListWindow(At(sys.titleMenu, kTitleOptions).label);
   Font& font = MenuFont();
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     const int item = items_[static_cast<std::size_t>(i)], y = kRowsY + kRow * i;

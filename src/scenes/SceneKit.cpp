@@ -46,6 +46,15 @@ int LabelLength(const std::string& sjis) {
   return n;
 }
 
+void DrawCentred(int centreX, int y, const std::string& sjis) {
+  MenuFont().DrawText(BackBuffer(), centreX - 8 * LabelLength(sjis), y, sjis);
+}
+
+void DrawListWindow(const std::string& heading) {
+  TitleFont().DrawWindowFrame(BackBuffer(), 1, 1, 638, 478);
+  TitleFont().DrawText(BackBuffer(), 320 - 16 * LabelLength(heading), 32, heading);
+}
+
 void DrawMenuCursor(int x, int y) { DDBlt(BackBuffer(), x, y, 16, 16, &AppSurfaces()[SD_ACCESSORY], 4, 34, 1); }
 
 int FirstVisible(int first, int cursor, int count) {

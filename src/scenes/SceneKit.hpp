@@ -33,6 +33,12 @@ bool MenuPressed(std::uint16_t button);
 // one, line breaks do not count.
 int LabelLength(const std::string& sjis);
 
+// A line in the menu font centred on centreX (16 pixels per character).
+void DrawCentred(int centreX, int y, const std::string& sjis);
+// The framed full-screen window of a list scene with its heading centred at
+// the top in the title font.
+void DrawListWindow(const std::string& heading);
+
 // The cursor arrow with its top-left at (x, y), 16 x 16.
 void DrawMenuCursor(int x, int y);
 

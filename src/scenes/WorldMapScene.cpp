@@ -280,12 +280,8 @@ void cSceneWorldMap::Draw(bool info) {
   const MapEntry* e = Entry();
   if (info && e && e->nKind == kMapStage) {
     const bool score = sys.bMapBestScores && bestScore_ > 0;
-    const int len = LabelLength(e->caption);
-    font.DrawText(back, 304 - 8 * len, score ? 184 : 204, e->caption);
-    if (score) {
-      const std::string line = sys.Label(kBestScoreLabel) + std::to_string(bestScore_);
-      font.DrawText(back, 304 - 8 * LabelLength(line), 204, line);
-    }
+    DrawCentred(304, score ? 184 : 204, e->caption);
+    if (score) DrawCentred(304, 204, sys.Label(kBestScoreLabel) + std::to_string(bestScore_));
   }
   AnimateColours();
 }
