@@ -261,6 +261,40 @@ TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
   EXPECT_EQ(file["record"]["unlockedChallenges"], 2);
 }
 
+// A challenge clear in an automatic registration mode enters the score
+// under the option's name when button 0 ends the clear; categories the
+// project does not rank stay empty.
+TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditDataFile(dir / "data" / "stg4" / "Default.stg4_000", [](json& j) { j["stage"]["settings"]["shortClear"] = 0; });
+  EditSystem(dir, [](json& r) {
+    r["challengeStages"] = 3;
+    r["fixedChallengeCount"] = 0;
+    r["rankings"][1]["genres"] = {1, 0, 0, 0, 0};
+  });
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  const json option = {{"kind", "Option"},
+                       {"version", 828},
+                       {"record", {{"rankingName", "abc"}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", 3}}}};
+  WriteFile(dir / "option.json", option.dump());
+  std::filesystem::create_directories(dir / "user_data");
+  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
+                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
+  ASSERT_EQ(built.exitCode, 0) << built.out;
+  auto dumps = PlayGame(dir, 220, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "0"}, {150, "0"}});
+  EXPECT_EQ(dumps.at(145)["scene"]["current"], 4);
+  EXPECT_EQ(dumps.at(145)["scene"]["state"], 4);  // waiting in the clear
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
+  const json ranking = DumpFile(dir / "user_data" / "challenge" / "c01.rkg");
+  const json& tables = ranking["record"]["tables"];
+  ASSERT_EQ(tables.size(), 5u);
+  EXPECT_EQ(tables[0]["entries"][0]["used"], 1);
+  EXPECT_EQ(tables[0]["entries"][0]["name"], "abc");
+  EXPECT_EQ(tables[0]["entries"][1]["used"], 0);
+  EXPECT_EQ(tables[2]["entries"][0]["used"], 0);
+}
+
 TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
   TempDir dir;
   ClearingGame(dir);

@@ -208,6 +208,7 @@ int cStageScene::PlayState() {
   if (outcome == PlayOutcome::kStageClear) {
     state = kStageClear;
     counter_ = 0;
+    FindClearRankings();
   } else if (outcome == PlayOutcome::kHeroDeathOver) {
     AfterHeroDeath();
   }
@@ -271,7 +272,13 @@ int cStageScene::ClearState() {
   if (s.bShortClear) {
     leave = counter_ >= kClearCounterDone;
   } else if (counter_ >= kClearCounterDone && NewlyPressed(0)) {
-    PlaySystemSound(kSoundDecide);
+    // In the automatic registration modes the places reached are entered
+    // (the name entry is not there yet: the run's player name in mode 2).
+    const int mode = Options().nRankingMode;
+    if (reach_.Reached() && (mode == 2 || mode == 3))
+      RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), mode == 3 ? Options().rankingName : Progress().rankingName);
+    else
+      PlaySystemSound(kSoundDecide);
     leave = true;
   }
   if (!leave) return 1;
@@ -291,6 +298,15 @@ int cStageScene::ClearState() {
       break;
   }
   return 1;
+}
+
+void cStageScene::FindClearRankings() {
+  const SceneManager& sm = Scenes();
+  reach_ = RankingReach{};
+  if (!sm.rankingOn && !sm.freeStageStart) return;
+  std::array<int, kRankingCategories> values{};
+  for (int c = 0; c < kRankingCategories; ++c) values[static_cast<std::size_t>(c)] = play_->results[static_cast<std::size_t>(c)];
+  reach_ = FindRankingPlaces(System(), sm.playKind, sm.freeStageStart != 0, PlayStage(), Progress(), values);
 }
 
 int cStageScene::ContinueState() {
