@@ -61,7 +61,13 @@ void cSceneChallenge::Init() {
   const int count = StageCount();
   Cursor().Top().row = std::clamp(LastPlace().row, 0, std::max(count - 1, 0));
   first_ = FirstVisible(LastPlace().first, Cursor().Top().row, count);
-  SetCurrentStage(Progress(), StageName(Cursor().Top().row + 1));
+  SelectStage();
+}
+
+void cSceneChallenge::SelectStage() {
+  GameProgress& p = Progress();
+  SetCurrentStage(p, StageName(Cursor().Top().row + 1));
+  if (Scenes().rankingOn) LoadRanking(ranking_, kPlayChallenge, p.stageFile, {});
 }
 
 void cSceneChallenge::Draw() {
@@ -86,6 +92,8 @@ void cSceneChallenge::Draw() {
       font.DrawTextF(back, 32 * LabelLength(caption) + 192, y, "%d", rec->nBestScore);
     if (stage == Cursor().Top().row) DrawMenuCursor(kCaptionX - 24, y);
   }
+  if (p.bRankingDisplay)
+    DrawRanking(352, 112, ranking_, p.nRankingGenre, GenreCount(At(sys.rankings, kPlayChallenge)));
   AnimateColours();
 }
 
@@ -96,8 +104,9 @@ int cSceneChallenge::ChoiceState() {
   if (count > 0) {
     Cursor().Move(dir, kCaptionX, kRowsY, 0, kRowHeight, 1, count);
     first_ = FirstVisible(first_, Cursor().Top().row, count);
-    if (dir != 0) SetCurrentStage(Progress(), StageName(Cursor().Top().row + 1));
+    if (dir != 0) SelectStage();
   }
+  RankingButtons(kPlayChallenge);
   if (MenuPressed(kDecide) && count > 0) {
     const int stage = Cursor().Top().row + 1;
     const std::string name = StageName(stage);

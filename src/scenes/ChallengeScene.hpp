@@ -3,6 +3,7 @@
 // their cleared marks and best scores; the chosen stage is loaded and played.
 #include <string>
 
+#include "data/Ranking.hpp"
 #include "shell/scene/Scene.hpp"
 
 class cSceneChallenge : public cScene {
@@ -20,5 +21,10 @@ class cSceneChallenge : public cScene {
   int StageCount() const;
   void Draw();
 
+  // Records the stage under the cursor as the current one and loads its
+  // ranking.
+  void SelectStage();
+
   int first_ = 0;
+  RankingData ranking_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Checked.hpp"
+#include "core/Text.hpp"
 #include "data/SystemData.hpp"
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
@@ -53,6 +54,51 @@ void DrawCentred(int centreX, int y, const std::string& sjis) {
 void DrawListWindow(const std::string& heading) {
   TitleFont().DrawWindowFrame(BackBuffer(), 1, 1, 638, 478);
   TitleFont().DrawText(BackBuffer(), 320 - 16 * LabelLength(heading), 32, heading);
+}
+
+void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount) {
+  constexpr int kWidth = 270, kHeight = 350, kFirstLabel = 5, kHintLabel = 25;
+  const SystemData& sys = System();
+  Font& font = MenuFont();
+  DDSURFACEDATA* back = BackBuffer();
+  font.DrawWindowFrame(back, x, y, kWidth, kHeight);
+  font.DrawText(back, x, y, Utf8ToSjis("ランキング    ") + sys.Label(kFirstLabel + genre));
+  if (genre < 0 || genre >= static_cast<int>(ranking.tables.size())) return;
+  const std::vector<RankingEntry>& entries = ranking.tables[static_cast<std::size_t>(genre)].entries;
+  const int width = entries.empty() ? 1 : static_cast<int>(std::to_string(entries[0].nValue).size());
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    const RankingEntry& e = entries[static_cast<std::size_t>(i)];
+    if (!e.bUsed) continue;
+    const int ry = y + kRow * (i + 1);
+    font.DrawTextF(back, x + 16, ry, "%d", i + 1);
+    font.DrawText(back, x + 64, ry, e.name);
+    if (genre == kClearTimeCategory) {
+      font.DrawText(back, x + 144, ry, FormatClearTime(e.nValue));
+    } else {
+      const std::string v = std::to_string(e.nValue);
+      font.DrawText(back, x + 16 * (width + 9 - static_cast<int>(v.size())), ry, v);
+    }
+  }
+  if (genreCount > 1) {
+    const std::string& hint = sys.Label(kHintLabel);
+    font.DrawText(back, x + kWidth / 2 - 8 * LabelLength(hint), y + kRow * (static_cast<int>(entries.size()) + 1), hint);
+  }
+}
+
+void RankingButtons(int playKind) {
+  GameProgress& p = Progress();
+  const RankingDef& def = At(System().rankings, playKind);
+  if (!def.bOn) {
+    p.bRankingDisplay = 0;
+    return;
+  }
+  if (MenuPressed(kThirdButton)) {
+    PlaySystemSound(kSoundToggle);
+    p.bRankingDisplay = !p.bRankingDisplay;
+  } else if (MenuPressed(kFourthButton) && GenreCount(def) >= 2) {
+    PlaySystemSound(kSoundToggle);
+    p.nRankingGenre = SwitchGenre(def, p.nRankingGenre, 1);
+  }
 }
 
 void DrawMenuCursor(int x, int y) { DDBlt(BackBuffer(), x, y, 16, 16, &AppSurfaces()[SD_ACCESSORY], 4, 34, 1); }

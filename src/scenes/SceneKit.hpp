@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/PlayerFiles.hpp"
+#include "data/Ranking.hpp"
 #include "render/Surface.hpp"
 
 // Menu buttons (bits of pad 0's buttons) and system sounds.
@@ -38,6 +39,15 @@ void DrawCentred(int centreX, int y, const std::string& sjis);
 // The framed full-screen window of a list scene with its heading centred at
 // the top in the title font.
 void DrawListWindow(const std::string& heading);
+
+// The ranking window of a genre with its top-left at (x, y): the header with
+// the genre's label, a row per place in use, and the genre switch hint when
+// the play kind ranks more than one category.
+void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount);
+// The third and fourth buttons on a ranking: the third shows or hides it, the
+// fourth moves to the next ranked category; both sound. With the play kind's
+// ranking off the display stays off.
+void RankingButtons(int playKind);
 
 // The cursor arrow with its top-left at (x, y), 16 x 16.
 void DrawMenuCursor(int x, int y);

@@ -77,6 +77,7 @@ void cSceneWorldMap::RefreshStage() {
   SetCurrentStage(p, e->stageFile, EntryStart(*e));
   for (const StageRecord& r : p.stageRecords)
     if (r.stageFile == p.stageFile) bestScore_ = r.nBestScore;
+  if (Scenes().rankingOn) LoadRanking(ranking_, kPlayStory, p.stageFile, EntryStart(*e));
 }
 
 bool cSceneWorldMap::MayStand() const {
@@ -159,6 +160,7 @@ int cSceneWorldMap::WalkState() {
     } else if (MenuPressed(kDecide)) {
       ask = !cleared || e->bReentry != 0;
     }
+    RankingButtons(kPlayStory);
     if (ask) {
       Cursor().Push(true);
       subState = 0;
@@ -279,6 +281,8 @@ void cSceneWorldMap::Draw(bool info) {
   }
   const MapEntry* e = Entry();
   if (info && e && e->nKind == kMapStage) {
+    if (p.bRankingDisplay)
+      DrawRanking(352, 64, ranking_, p.nRankingGenre, GenreCount(At(sys.rankings, kPlayStory)));
     const bool score = sys.bMapBestScores && bestScore_ > 0;
     DrawCentred(304, score ? 184 : 204, e->caption);
     if (score) DrawCentred(304, 204, sys.Label(kBestScoreLabel) + std::to_string(bestScore_));

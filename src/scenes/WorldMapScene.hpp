@@ -4,6 +4,7 @@
 // entered at once or after a question, and cancel opens the map menu.
 #include <string>
 
+#include "data/Ranking.hpp"
 #include "shell/scene/Scene.hpp"
 
 struct MapEntry;
@@ -42,4 +43,5 @@ class cSceneWorldMap : public cScene {
   int anim_ = 0;
   int questionRow_ = 1;
   bool questionLoaded_ = false;
+  RankingData ranking_;
 };

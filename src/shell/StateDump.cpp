@@ -52,7 +52,9 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"totalScore", p.nTotalScore},
                         {"switchesOn", switchesOn},
                         {"unlockedChallenges", p.nUnlockedChallenges},
-                        {"challenges", challenges}});
+                        {"challenges", challenges},
+                        {"rankingDisplay", p.bRankingDisplay},
+                        {"rankingGenre", p.nRankingGenre}});
   // The colour animation: the pulse colour of entry 1 (grey, red = green =
   // blue) and the animated palette entries 208-239 as shown.
   nlohmann::json rotating = nlohmann::json::array();

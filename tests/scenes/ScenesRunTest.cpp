@@ -261,9 +261,10 @@ TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
   EXPECT_EQ(file["record"]["unlockedChallenges"], 2);
 }
 
-// A challenge clear in an automatic registration mode enters the score
+// A challenge clear in an automatic registration mode enters its results
 // under the option's name when button 0 ends the clear; categories the
-// project does not rank stay empty.
+// project does not rank stay empty. The list then shows the ranking and
+// switches between the ranked categories.
 TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   TempDir dir;
   ClearingGame(dir);
@@ -271,7 +272,7 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   EditSystem(dir, [](json& r) {
     r["challengeStages"] = 3;
     r["fixedChallengeCount"] = 0;
-    r["rankings"][1]["genres"] = {1, 0, 0, 0, 0};
+    r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
   });
   std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
   const json option = {{"kind", "Option"},
@@ -282,7 +283,9 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
                                        {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
   ASSERT_EQ(built.exitCode, 0) << built.out;
-  auto dumps = PlayGame(dir, 220, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "0"}, {150, "0"}});
+  // After the clear, back in the list: the third button shows the ranking,
+  // the fourth moves to the next ranked category (clear time).
+  auto dumps = PlayGame(dir, 230, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "0"}, {150, "0"}, {200, "2"}, {210, "3"}});
   EXPECT_EQ(dumps.at(145)["scene"]["current"], 4);
   EXPECT_EQ(dumps.at(145)["scene"]["state"], 4);  // waiting in the clear
   EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
@@ -292,7 +295,11 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   EXPECT_EQ(tables[0]["entries"][0]["used"], 1);
   EXPECT_EQ(tables[0]["entries"][0]["name"], "abc");
   EXPECT_EQ(tables[0]["entries"][1]["used"], 0);
-  EXPECT_EQ(tables[2]["entries"][0]["used"], 0);
+  EXPECT_EQ(tables[1]["entries"][0]["used"], 0);
+  EXPECT_EQ(tables[2]["entries"][0]["used"], 1);
+  EXPECT_EQ(dumps.at(205)["progress"]["rankingDisplay"], 1);
+  EXPECT_EQ(dumps.at(205)["progress"]["rankingGenre"], 0);
+  EXPECT_EQ(dumps.at(215)["progress"]["rankingGenre"], 2);
 }
 
 TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
