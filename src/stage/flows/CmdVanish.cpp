@@ -1,13 +1,13 @@
-// "消滅" (characters of a faction, or the executing character's
-// descendants, leave play) and "アイテムの取得" (the hero gets an item's
+// "消滅" (characters or shots of a faction, or the executing character's
+// descendants and shots, leave play) and "アイテムの取得" (the hero gets an item's
 // effect from a palette).
-#include <vector>
+#include <functional>
 #include <utility>
+#include <vector>
 
-#include "stage/CommonPalette.hpp"
 #include "stage/flows/CmdObjects.hpp"
-#include "stage/flows/CmdRun.hpp"
 #include "stage/flows/Statuses.hpp"
+#include "stage/play/PlayShot.hpp"
 
 namespace {
 
@@ -48,16 +48,27 @@ std::vector<cChara*> Descendants(cPlay& play, const cChara& self) {
   return found;
 }
 
+// Shots are only marked: the play may be going through its list, and takes
+// finished shots out itself.
+void VanishShots(cPlay& play, const std::function<bool(const cShot&)>& which) {
+  for (const auto& sh : play.Shots())
+    if (which(*sh)) sh->bFinished = true;
+}
+
+void VanishShotsOf(cPlay& play, int owner) {
+  VanishShots(play, [owner](const cShot& sh) { return sh.nOwner == owner; });
+}
+
 }  // namespace
 
 int CmdVanish(CmdCall& call) {
   cPlay& play = call.play;
   const int what = CmdParam(call.cmd, 0);
+  const int force = CmdParam(call.cmd, 1);
+  const bool onScreenOnly = CmdParam(call.cmd, 2) == 0;
   switch (what) {
     case kCharas: {
-      const int force = CmdParam(call.cmd, 1);
       if (force < 0 || force >= kForceCount) break;
-      const bool onScreenOnly = CmdParam(call.cmd, 2) == 0;
       // Marking changes no list, but the hero's HP 0 may: copy the ids first.
       const std::vector<int> ids = play.ForceLists()[static_cast<std::size_t>(force)];
       for (int id : ids) {
@@ -66,14 +77,24 @@ int CmdVanish(CmdCall& call) {
       }
       break;
     }
+    case kShots:
+      VanishShots(play, [&](const cShot& sh) {
+        return sh.nForce == force && (!onScreenOnly || play.OnScreen(sh.Box()));
+      });
+      break;
+    case kChildShots:
+      VanishShotsOf(play, call.self.nId);
+      break;
     case kDescendants:
     case kDescendantsAndAllShots:
     case kDescendantsAndTheirShots:
-      for (cChara* c : Descendants(play, call.self))
+      if (what == kDescendantsAndAllShots) VanishShotsOf(play, call.self.nId);
+      for (cChara* c : Descendants(play, call.self)) {
+        if (what != kDescendants) VanishShotsOf(play, c->nId);
         if (Living(*c)) Vanish(play, *c);
+      }
       break;
     default:
-      // Shots are not in play yet.
       break;
   }
   return 0;
@@ -82,14 +103,10 @@ int CmdVanish(CmdCall& call) {
 int CmdGetItem(CmdCall& call) {
   cPlay& play = call.play;
   cChara* hero = play.Hero();
-  if (!hero) return 0;
-  const int index = CmdParam(call.cmd, 1);
-  const std::vector<cStageItem>& palette = CmdParam(call.cmd, 0) == 0 ? CommonPalette().items : play.Stage().itemPalette;
-  if (index < 0 || index >= static_cast<int>(palette.size())) return 0;
-  const cStageItem& item = palette[static_cast<std::size_t>(index)];
-  if (item.flows.empty() || nestedItems >= kMaxNestedItems) return 0;
+  if (!hero || nestedItems >= kMaxNestedItems) return 0;
+  const int palette = CmdParam(call.cmd, 0) == 0 ? kPaletteCommon : kPaletteStage;
   ++nestedItems;
-  const int result = RunItemCommands(play, *hero, item.flows.front().cmds);
+  const int result = play.GiveItem(play.PaletteItem(palette, CmdParam(call.cmd, 1)), *hero);
   --nestedItems;
   return result;
 }
