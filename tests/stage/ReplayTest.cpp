@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/Report.hpp"
+#include "core/Log.hpp"
 #include "data/GamePath.hpp"
 #include "platform/Host.hpp"
 #include "stage/Replay.hpp"
@@ -290,19 +290,21 @@ TEST_F(ReplayFileTest, NewerDamagedAndShortFilesAreRefused) {
   for (int i = 0; i < 4; ++i) hugeCount[dirCount + i] = i == 3 ? '\x7F' : '\xFF';
   std::string noEnd = good;
   noEnd[stageEnd - 1] = 0;
+  const char* failed = "の読み込みに失敗しました！";
   struct Case {
     const char* what;
     std::string bytes;
     const char* message;
+    const char* reason;  // the report line that says where
   } cases[] = {
-      {"newer", newer, "ソフトより上位のバージョンのファイルは使用できません。"},
-      {"huge count", hugeCount, "の読み込みに失敗しました！"},
-      {"stage without its end value", noEnd, "の読み込みに失敗しました！"},
-      {"cut in the stage", good.substr(0, stageEnd / 2), "の読み込みに失敗しました！"},
-      {"cut in the streams", good.substr(0, dirCount + 6), "の読み込みに失敗しました！"},
-      {"cut in the play record", good.substr(0, good.size() - 20), "の読み込みに失敗しました！"},
-      {"header only", good.substr(0, 4), "の読み込みに失敗しました！"},
-      {"empty", "", "の読み込みに失敗しました！"},
+      {"newer", newer, "ソフトより上位のバージョンのファイルは使用できません。", ""},
+      {"huge count", hugeCount, failed, "replay"},
+      {"stage without its end value", noEnd, failed, "end value"},
+      {"cut in the stage", good.substr(0, stageEnd / 2), failed, "at byte"},
+      {"cut in the streams", good.substr(0, dirCount + 6), failed, "replay"},
+      {"cut in the play record", good.substr(0, good.size() - 20), failed, "play record"},
+      {"header only", good.substr(0, 4), failed, "at byte"},
+      {"empty", "", failed, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,8 +315,11 @@ TEST_F(ReplayFileTest, NewerDamagedAndShortFilesAreRefused) {
     replay.nSeed = 5;
     GameProgress progress;
     progress.lives = 3;
+    const std::size_t before = Report().size();
     EXPECT_FALSE(LoadReplay(path, stage, kept, replay, progress));
-    EXPECT_NE(Report().find(c.message), std::string::npos) << Report();
+    const std::string added = Report().substr(before);
+    EXPECT_NE(added.find(c.message), std::string::npos) << added;
+    EXPECT_NE(added.find(c.reason), std::string::npos) << added;
     // Nothing of a refused file is taken.
     EXPECT_EQ(stage.s.nMapWidth, 99);
     EXPECT_EQ(replay.nSeed, 5);

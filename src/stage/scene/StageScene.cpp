@@ -120,7 +120,16 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   // On an 8-bit display the stage starts with the whole palette set again.
   if (Display().nBpp == 8) DDSetPaletteEntries(0, 256, DisplayPalette().data());
   Scenes().frameRate = play_->FrameRate();
-  // A button held when play starts counts only once it has been released.
+  // Every pad starts the stage without history (what was polled for this
+  // frame stays); a button held when play starts counts only once it has
+  // been released.
+  for (PADSTATE& pad : Pads()) {
+    const PADSTATE polled = pad;
+    PadReset(pad);
+    pad.wDir = polled.wDir;
+    pad.wButton = polled.wButton;
+    pad.nDirNumber = polled.nDirNumber;
+  }
   PadHoldButtons(Pads()[0]);
   counter_ = 0;
 }
@@ -140,8 +149,6 @@ const PADSTATE& cStageScene::FramePad() {
 }
 
 const PADSTATE& cStageScene::TrackPad(PADSTATE& pad) {
-  // The key sequences of flows read the runs of this history.
-  PadUpdateHistory(pad);
   previousButtons_ = buttons_;
   buttons_ = pad.wButton;
   return pad;
@@ -217,7 +224,12 @@ int cStageScene::StartState() {
 
 const PADSTATE* cStageScene::PlayPad() {
   if (!play_->bReplayPlayback) {
-    const PADSTATE& pad = FramePad();
+    PADSTATE& pad = Pads()[0];
+    FramePad();
+    // The key sequences of flows read the runs of this history: it holds the
+    // play frames only, so that a replay, which holds them too, gives every
+    // flow the same history.
+    PadUpdateHistory(pad);
     Replays().current.replay.RecordFrame(pad.wDir, pad.wButton);
     return &pad;
   }
@@ -229,6 +241,7 @@ const PADSTATE* cStageScene::PlayPad() {
   pad.wDir = dir;
   pad.wButton = buttons;
   pad.nDirNumber = PadDirectionSteps(dir);
+  PadUpdateHistory(pad);
   return &TrackPad(pad);
 }
 

@@ -91,10 +91,11 @@ class cStageScene : public cScene {
   // Pad 0 for this frame: buttons held into the stage or out of a menu stay
   // off until all are released.
   const PADSTATE& FramePad();
-  // The history and the newly pressed buttons of this frame's pad.
+  // The newly pressed buttons of this frame's pad.
   const PADSTATE& TrackPad(PADSTATE& pad);
-  // Pad 0 of a play frame: in playback the replay's next frame (null when the
-  // replay has ended), otherwise the player's, which is recorded.
+  // Pad 0 of a play frame, added to its history: in playback the replay's
+  // next frame (null when the replay has ended), otherwise the player's,
+  // which is recorded.
   const PADSTATE* PlayPad();
   // F1 and F2 while recording: the current or previous attempt is saved (true:
   // the frame ends here); an empty one is refused with a sound.
