@@ -19,29 +19,6 @@ namespace {
 
 constexpr int kVkF1 = 112;
 
-// Runs the game headless on `target` for `frames` frames with a state dump
-// at every frame; the dumps by frame (index 0 unused).
-std::vector<json> RunWithDumps(const TempDir& dir, int frames, const std::vector<std::string>& extra,
-                               const std::string& target) {
-  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
-                                   "--game-dir", dir.path().string()};
-  args.insert(args.end(), extra.begin(), extra.end());
-  for (int f = 1; f <= frames; ++f) {
-    args.push_back("--dump-state");
-    args.push_back(std::to_string(f) + ":" + (dir / ("state" + std::to_string(f) + ".json")).string());
-  }
-  args.push_back(target);
-  auto r = testsupport::RunTarvik(args);
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  std::vector<json> dumps(static_cast<std::size_t>(frames) + 1);
-  for (int f = 1; f <= frames; ++f) {
-    const auto file = dir / ("state" + std::to_string(f) + ".json");
-    if (fs::exists(file)) dumps[static_cast<std::size_t>(f)] = json::parse(ReadFile(file));
-    fs::remove(file);
-  }
-  return dumps;
-}
-
 std::vector<std::string> KeyPress(int vk, int down, int up) {
   return {"--send-at", std::to_string(down) + ":256:" + std::to_string(vk), "--send-at",
           std::to_string(up) + ":257:" + std::to_string(vk)};
@@ -81,7 +58,7 @@ TEST(ReplayRun, PlaybackRepeatsTheRecordedAttempt) {
             "1-30 - -\n31-70 right -\n71-80 right 0\n81-110 left -\n111-115 - 0\n116-200 right -\n");
   std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
   for (const auto& a : KeyPress(kVkF1, 150, 152)) extra.push_back(a);
-  const auto recorded = RunWithDumps(dir, 160, extra, Stage(dir));
+  const auto recorded = stagegame::DumpEveryFrame(dir, 160, extra, Stage(dir));
   const json& before = recorded[149];
   ASSERT_TRUE(before.contains("play"));
   EXPECT_TRUE(before["replay"]["recording"]);
@@ -104,7 +81,7 @@ TEST(ReplayRun, PlaybackRepeatsTheRecordedAttempt) {
   // Fade-in, the replay banner, the attempt, its end, the banner again and a
   // few frames of the second pass.
   const int frames = 10 + 80 + played + 1 + 80 + 12;
-  const auto playback = RunWithDumps(dir, frames, {}, files[0].string());
+  const auto playback = stagegame::DumpEveryFrame(dir, frames, {}, files[0].string());
   int compared = 0, secondPass = 0, restarts = 0;
   for (int f = 1; f <= frames; ++f) {
     const json& d = playback[f];
@@ -147,7 +124,18 @@ TEST(ReplayRun, F1SavesNothingBeforePlayAndOneFilePerPress) {
   std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
   for (const auto& a : KeyPress(kVkF1, 5, 45)) extra.push_back(a);
   for (const auto& a : KeyPress(kVkF1, 50, 75)) extra.push_back(a);
-  const auto dumps = RunWithDumps(dir, 80, extra, Stage(dir));
+  const auto dumps = stagegame::DumpEveryFrame(dir, 80, extra, Stage(dir));
   EXPECT_EQ(dumps[44]["replay"]["current"]["directionRuns"], 1);
-  EXPECT_EQ(SavedReplays(dir).size(), 1u);
+  auto files = SavedReplays(dir);
+  ASSERT_EQ(files.size(), 1u);
+
+  // A second save in the same minute is numbered 2 before the extension.
+  stagegame::DumpEveryFrame(dir, 80, extra, Stage(dir));
+  files = SavedReplays(dir);
+  ASSERT_EQ(files.size(), 2u);
+  std::string first = files[0].filename().string(), second = files[1].filename().string();
+  if (first.size() > second.size()) std::swap(first, second);
+  const std::string base = first.substr(0, first.size() - std::string(".rpl4_828").size());
+  // (Unless the minute changed between the two runs.)
+  if (second.starts_with(base)) EXPECT_EQ(second, base + " (2).rpl4_828");
 }

@@ -3,10 +3,8 @@
 // damaged files).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "core/Log.hpp"
-#include "data/GamePath.hpp"
+#include "data/DataFixtures.hpp"
 #include "platform/Host.hpp"
 #include "stage/Replay.hpp"
 #include "stage/ReplayName.hpp"
@@ -14,8 +12,6 @@
 #include "stage/StageVersionWriter.hpp"
 #include "support/StageFixture.hpp"
 #include "support/TestSupport.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -56,29 +52,18 @@ std::string ReplayBytes(int version, cStage stage, cReplay replay, const GamePro
 }
 
 // A game folder as the current folder, with a report.
-class ReplayFileTest : public ::testing::Test {
+class ReplayFileTest : public datatest::GameDirTest {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(dir_.path());
-    ClearGamePathCache();
+    GameDirTest::SetUp();
     platform::SetHeadless(true);
     ASSERT_TRUE(InitReport((dir_ / "Report_Game.txt").string()));
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    ClearGamePathCache();
-  }
   std::string Put(const std::string& bytes) {
-    const fs::path p = dir_ / "test.rpl4_828";
-    testsupport::WriteFile(p, bytes);
-    ClearGamePathCache();
-    return p.string();
+    Write("test.rpl4_828", bytes);
+    return (dir_ / "test.rpl4_828").string();
   }
-  std::string Report() { return testsupport::ReadFile(dir_ / "Report_Game.txt"); }
-
-  testsupport::TempDir dir_;
-  fs::path old_;
+  std::string Report() { return Read("Report_Game.txt"); }
 };
 
 }  // namespace
