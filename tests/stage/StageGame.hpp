@@ -78,7 +78,6 @@ inline std::vector<json> DumpEveryFrame(const TempDir& dir, int frames, const st
     const auto file = dir / ("state" + std::to_string(f) + ".json");
     if (!std::filesystem::exists(file)) continue;
     dumps[static_cast<std::size_t>(f)] = json::parse(ReadFile(file));
-    std::filesystem::remove(file);
   }
   return dumps;
 }
