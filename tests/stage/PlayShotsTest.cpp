@@ -43,6 +43,19 @@ TEST(PlayItems, EachPickUpKindAppliesAsOftenAsItSays) {
   }
 }
 
+TEST(PlayItems, ABlocksItemAppliesToTheHeroStandingOnItOncePerCoolDown) {
+  auto j = StageWithFloor(20, 15, 10, 2, 9);
+  j["settings"]["hitLevel"] = 1;
+  j["blocks"][2]["itemPaletteKind"] = 2;
+  j["blocks"][2]["itemPaletteIndex"] = 1;
+  j["itemPalette"] = {StageJsonValue::object(), {{"sound", 5}}};
+  PlayFixture f(j);
+  ASSERT_TRUE(f.play->SetStage(true, true));
+  f.Frames(130);
+  // Landing in the first frames, then every 60 sub-steps while it stands.
+  EXPECT_EQ(std::count(f.services.sounds.begin(), f.services.sounds.end(), 5), 3);
+}
+
 TEST(PlaySword, ASwordFollowsItsOwnerAndHitsACharacterOnce) {
   auto j = StageWithFloor(20, 15, 10, 2, 9);
   j["settings"]["hitLevel"] = 1;
