@@ -43,6 +43,19 @@ TEST(PlayItems, EachPickUpKindAppliesAsOftenAsItSays) {
   }
 }
 
+TEST(PlayItems, ABlocksItemAppliesToTheHeroStandingOnItOncePerCoolDown) {
+  auto j = StageWithFloor(20, 15, 10, 2, 9);
+  j["settings"]["hitLevel"] = 1;
+  j["blocks"][2]["itemPaletteKind"] = 2;
+  j["blocks"][2]["itemPaletteIndex"] = 1;
+  j["itemPalette"] = {StageJsonValue::object(), {{"sound", 5}}};
+  PlayFixture f(j);
+  ASSERT_TRUE(f.play->SetStage(true, true));
+  f.Frames(130);
+  // Landing in the first frames, then every 60 sub-steps while it stands.
+  EXPECT_EQ(std::count(f.services.sounds.begin(), f.services.sounds.end(), 5), 3);
+}
+
 TEST(PlaySword, ASwordFollowsItsOwnerAndHitsACharacterOnce) {
   auto j = StageWithFloor(20, 15, 10, 2, 9);
   j["settings"]["hitLevel"] = 1;
@@ -79,6 +92,73 @@ TEST(PlaySword, ASwordFollowsItsOwnerAndHitsACharacterOnce) {
   EXPECT_EQ(f.play->Charas()[0]->hp, 95);
   f.Frames(15);
   EXPECT_TRUE(f.play->Shots().empty());  // its second ended
+}
+
+// A shot laid over a character of force 1 standing at block (4, 9).
+struct ShotOnChara {
+  PlayFixture f;
+  cChara* target = nullptr;
+  explicit ShotOnChara(int invincible)
+      : f([&] {
+          auto j = StageWithFloor(20, 15, 10, 2, 9);
+          j["settings"]["hitLevel"] = 1;
+          j["settings"]["charaShotBoxW"] = 32;
+          j["settings"]["charaShotBoxH"] = 32;
+          j["settings"]["computerGuard"] = 30;
+          j["charas"].push_back({{"x", 4},
+                                 {"y", 9},
+                                 {"picture", 4},
+                                 {"side", 1},
+                                 {"force", 1},
+                                 {"maxHp", 10},
+                                 {"invincible", invincible}});
+          return j;
+        }()) {
+    EXPECT_TRUE(f.play->SetStage(true, true));
+    target = f.play->Charas()[0].get();
+  }
+  // Fires a still shot of that power on the character's box.
+  void Hit(int power) {
+    cEdShot rec;
+    rec.nPower = power;
+    rec.bPassBlocks = 1;
+    ShotLaunch l;
+    l.x = target->boxB.left;
+    l.y = target->boxB.top;
+    f.play->AddShot(*f.play->Hero(), rec, l);
+    f.Frames(1);
+  }
+  std::size_t Triggers(int trigger) const { return f.SubStepsOf(target->nId, trigger).size(); }
+};
+
+TEST(PlayShots, InvincibilityAndGuardDecideWhatAShotDoes) {
+  {
+    ShotOnChara s(1);  // hit, triggers fire, no HP lost
+    s.Hit(3);
+    EXPECT_EQ(s.target->hp, 10);
+    EXPECT_EQ(s.Triggers(7), 1u);
+  }
+  {
+    ShotOnChara s(2);  // the shot passes through without a trigger
+    s.Hit(3);
+    EXPECT_EQ(s.target->hp, 10);
+    EXPECT_EQ(s.Triggers(7), 0u);
+    EXPECT_EQ(s.f.play->Shots().size(), 1u);
+  }
+  {
+    ShotOnChara s(0);
+    s.Hit(3);
+    EXPECT_EQ(s.target->hp, 7);
+    EXPECT_GT(s.target->nGuard, 0);  // a shot with power starts the guard...
+    s.Hit(3);
+    EXPECT_EQ(s.target->hp, 7);  // ...which the next one respects
+    EXPECT_EQ(s.Triggers(7), 1u);
+    const std::size_t sevens = std::count(s.f.services.sounds.begin(), s.f.services.sounds.end(), 7);
+    s.Hit(0);  // a shot with nothing to give ignores the guard
+    EXPECT_EQ(s.Triggers(7), 2u);
+    EXPECT_EQ(std::count(s.f.services.sounds.begin(), s.f.services.sounds.end(), 7), sevens + 1);
+    EXPECT_EQ(s.target->hp, 7);
+  }
 }
 
 }  // namespace

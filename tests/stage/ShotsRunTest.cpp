@@ -80,6 +80,32 @@ TEST(ShotsRun, AStraightShotMovesItsSpeedEveryFrameFromBesideTheShooter) {
   }
 }
 
+TEST(ShotsRun, AHalfSecondCommandFiresFiveTimesEachWithItsClonesFaster) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    Arena(s);
+    json shot = RightShot();
+    shot["bPassBlocks"] = 1;
+    shot["nClones"] = 2;
+    shot["nSpeedClone"] = 10;
+    json cmd = Command("ショット", shot);
+    cmd["nUseTime"] = 5;
+    s["charas"][0]["flows"] = {AtStart({cmd})};
+  });
+  auto play = PlayFrames(dir, 45);
+  ASSERT_TRUE(play.count(30));
+  // Fired on frames 1, 7, 13, 19 and 25 (every tenth of a second), each
+  // time the formation three times at 4, 5 and 6 dots a frame.
+  const json& shots = play.at(30)["shots"];
+  ASSERT_EQ(shots.size(), 15u);
+  for (std::size_t i = 0; i < shots.size(); ++i) {
+    const int firing = static_cast<int>(i) / 3, clone = static_cast<int>(i) % 3;
+    const double speed = 4.0 + clone;
+    EXPECT_EQ(shots[i]["speed"], json({speed, 0.0})) << i;
+    EXPECT_EQ(shots[i]["box"][0].get<double>(), 416.0 + speed * (30 - 6 * firing)) << i;
+  }
+}
+
 TEST(ShotsRun, APiercingShotHitsBothEnemiesAndAPlainOneOnlyTheFirst) {
   for (int pierce : {0, 1}) {
     TempDir dir;

@@ -356,6 +356,7 @@ class cPlay {
   std::vector<std::unique_ptr<cItem>> items_;
   int nextShotId_ = 0, nextItemId_ = 0;
   std::vector<int> touchedItems_;
+  int itemCell_ = -1;  // the cell whose item the hero's cool-down is for
   bool bCapReported_ = false;
 
   // Set-up (PlaySetup.cpp).

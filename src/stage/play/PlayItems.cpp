@@ -61,6 +61,7 @@ void cPlay::PlaceItems() {
   items_.clear();
   touchedItems_.clear();
   nextItemId_ = 0;
+  itemCell_ = -1;
   std::vector<bool> carried(stage_.items.size(), false);
   for (const auto& c : charas_)
     if (c->rec.nCarriedItem >= 0 && c->rec.nCarriedItem < static_cast<int>(carried.size()))
@@ -138,11 +139,20 @@ int cPlay::ItemPickUp() {
 
 int cPlay::StandingItem(cChara& h) {
   if (h.nItemCoolDown > 0) --h.nItemCoolDown;
-  if (h.nStandCell < 0 || h.bFalling || h.nStandCell != h.nPrevStandCell) {
+  if (h.bFalling || h.bJumping) {
     h.nItemCoolDown = 0;
-    if (h.nStandCell < 0 || h.bFalling) return 0;
+    itemCell_ = -1;
+    return 0;
   }
-  const cStageBlock* b = BlockAt(h.nStandCell);
+  // A standing hero's bottom edge sways by less than a dot, so its cell is
+  // unknown between two landings: that is not leaving the cell.
+  const int cell = h.nStandCell;
+  if (cell < 0) return 0;
+  if (cell != itemCell_) {
+    h.nItemCoolDown = 0;
+    itemCell_ = cell;
+  }
+  const cStageBlock* b = BlockAt(cell);
   if (!b || b->item.nKind == kPaletteNone || h.nItemCoolDown > 0) return 0;
   h.nItemCoolDown = 60 * stage_.s.nSubSteps;
   return GiveItem(PaletteItem(b->item.nKind, b->item.nIndex), h);
