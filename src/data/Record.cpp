@@ -63,34 +63,33 @@ bool RecordReader::Skip(std::size_t n) {
   return true;
 }
 
+const std::vector<FieldDesc> cRecord::kNoFields;
+const std::vector<StringRef> cRecord::kNoStrings;
+
 void cRecord::ClearFields() {
-  fields_.clear();
-  strings_.clear();
+  if (!lists_) return;
+  lists_->fields.clear();
+  lists_->strings.clear();
 }
 
 namespace {
-struct SpareLists {
-  std::vector<FieldDesc> fields;
-  std::vector<StringRef> strings;
-};
-thread_local SpareLists tSpare;
+// Each thread's spare lists, lent to one record at a time.
+thread_local std::unique_ptr<cRecord::RegisteredLists> tSpare;
 }  // namespace
 
 cRecord::BorrowedLists::BorrowedLists(cRecord& record) : record_(record) {
-  record_.fields_.swap(tSpare.fields);
-  record_.strings_.swap(tSpare.strings);
+  if (!tSpare) tSpare = std::make_unique<RegisteredLists>();
+  record_.lists_.swap(tSpare);
 }
 
 cRecord::BorrowedLists::~BorrowedLists() {
-  record_.fields_.swap(tSpare.fields);
-  record_.strings_.swap(tSpare.strings);
-  record_.fields_.clear();
-  record_.strings_.clear();
-  tSpare.fields.clear();
-  tSpare.strings.clear();
+  record_.lists_.swap(tSpare);
+  record_.ClearFields();
+  tSpare->fields.clear();
+  tSpare->strings.clear();
 }
 
-void cRecord::AddString(std::string& text, const char* name) { strings_.push_back({this, &text, name}); }
+void cRecord::AddString(std::string& text, const char* name) { Lists().strings.push_back({this, &text, name}); }
 
 bool ReadText(RecordReader& in, std::string& text) {
   const std::size_t at = in.Offset();
@@ -151,7 +150,7 @@ void WriteCountedTexts(RecordWriter& out, const std::vector<std::string>& texts)
 }
 
 void cRecord::RemoveCR() {
-  for (auto& s : strings_) s.text->erase(std::remove(s.text->begin(), s.text->end(), '\r'), s.text->end());
+  for (auto& s : Lists().strings) s.text->erase(std::remove(s.text->begin(), s.text->end(), '\r'), s.text->end());
 }
 
 namespace {
@@ -183,7 +182,7 @@ bool cRecord::ReadRecord(RecordReader& in) {
     return false;
   }
   for (std::int32_t i = 0; i < n; ++i) {
-    FieldDesc* f = RegisteredOrFirst(fields_, i, 16, in, "block");
+    FieldDesc* f = RegisteredOrFirst(Lists().fields, i, 16, in, "block");
     if (!f) {
       in.Fail("field block count " + std::to_string(n) + " for a record without blocks");
       return false;
@@ -198,7 +197,7 @@ bool cRecord::ReadRecord(RecordReader& in) {
     return false;
   }
   for (std::int32_t a = 0; a < m; ++a) {
-    StringRef* s = RegisteredOrFirst(strings_, a, 8, in, "text");
+    StringRef* s = RegisteredOrFirst(Lists().strings, a, 8, in, "text");
     if (!s) {
       in.Fail("text count " + std::to_string(m) + " for a record without texts");
       return false;
@@ -212,10 +211,11 @@ bool cRecord::ReadRecord(RecordReader& in) {
 
 void cRecord::WriteRecord(RecordWriter& out) {
   RegisterFields(kDataVersion);
-  out.WriteInt32(static_cast<std::int32_t>(fields_.size()));
-  for (auto& f : fields_) out.Write(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count));
-  out.WriteInt32(static_cast<std::int32_t>(strings_.size()));
-  for (auto& s : strings_) WriteText(out, *s.text);
+  const RegisteredLists& lists = Lists();
+  out.WriteInt32(static_cast<std::int32_t>(lists.fields.size()));
+  for (auto& f : lists.fields) out.Write(f.data, static_cast<std::size_t>(f.size) * static_cast<std::size_t>(f.count));
+  out.WriteInt32(static_cast<std::int32_t>(lists.strings.size()));
+  for (auto& s : lists.strings) WriteText(out, *s.text);
 }
 
 std::unique_ptr<RecordReader> OpenRecordBytes(std::string bytes, const std::string& name, bool* newer) {

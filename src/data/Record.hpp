@@ -199,8 +199,15 @@ class cRecord {
   virtual bool ReadRecord(RecordReader& in);
   virtual void WriteRecord(RecordWriter& out);
 
-  const std::vector<FieldDesc>& Fields() const { return fields_; }
-  const std::vector<StringRef>& Strings() const { return strings_; }
+  // The registration lists. They exist only for records that register: the
+  // many records read straight from their visitor (a stage's blocks) carry
+  // one empty pointer instead.
+  struct RegisteredLists {
+    std::vector<FieldDesc> fields;
+    std::vector<StringRef> strings;
+  };
+  const std::vector<FieldDesc>& Fields() const { return lists_ ? lists_->fields : kNoFields; }
+  const std::vector<StringRef>& Strings() const { return lists_ ? lists_->strings : kNoStrings; }
   void RemoveCR();
 
  protected:
@@ -208,9 +215,10 @@ class cRecord {
   // Inline: stages register millions of fields as they load.
   void AddField(void* data, std::int32_t count, std::uint8_t size, FieldKind kind = FieldKind::Signed,
                 const char* name = nullptr) {
+    auto& fields = Lists().fields;
     // Records register a handful of blocks: one allocation instead of several.
-    if (fields_.capacity() == 0) fields_.reserve(8);
-    fields_.push_back({this, data, count, size, kind, name});
+    if (fields.capacity() == 0) fields.reserve(8);
+    fields.push_back({this, data, count, size, kind, name});
   }
   // One value as one block, or a fixed array (n x type) as one block.
   template <class T>
@@ -228,8 +236,8 @@ class cRecord {
   // Sizes both lists in one step before a record that registers many fields
   // is registered for the first time (stages hold hundreds of thousands).
   void ReserveFields(std::size_t fields, std::size_t strings) {
-    fields_.reserve(fields);
-    strings_.reserve(strings);
+    Lists().fields.reserve(fields);
+    Lists().strings.reserve(strings);
   }
   // Lends this thread's spare lists to the record for one registration and
   // takes them back (emptied, capacity kept) when it goes; the record is left
@@ -254,8 +262,13 @@ class cRecord {
   }
 
  private:
-  std::vector<FieldDesc> fields_;
-  std::vector<StringRef> strings_;
+  RegisteredLists& Lists() {
+    if (!lists_) lists_ = std::make_unique<RegisteredLists>();
+    return *lists_;
+  }
+  static const std::vector<FieldDesc> kNoFields;
+  static const std::vector<StringRef> kNoStrings;
+  std::unique_ptr<RegisteredLists> lists_;
 };
 
 // Counted arrays of plain values: int32 K, then K elements.
