@@ -59,8 +59,9 @@ inline json KeyStep(int slot) {
 }
 
 // Plays the stage for `frames` frames with a dump at every frame (more
-// options in `extra`); the play of each dump by its play frame count.
-inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+// options in `extra`); the whole dump of each display frame, from frame 1
+// (null where none was written).
+inline std::vector<json> DumpFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
   std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
                                    "--game-dir", dir.path().string()};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -71,13 +72,19 @@ inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std:
   args.push_back((dir / "data" / "stg4" / "Default").string());
   auto r = testsupport::RunTarvik(args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  std::map<int, json> byPlayFrame;
+  std::vector<json> dumps(static_cast<std::size_t>(frames) + 1);
   for (int f = 1; f <= frames; ++f) {
     const auto file = dir / ("state" + std::to_string(f) + ".json");
-    if (!std::filesystem::exists(file)) continue;
-    json d = json::parse(ReadFile(file));
-    if (d.contains("play")) byPlayFrame[d["play"]["framesSinceSetup"].get<int>()] = d["play"];
+    if (std::filesystem::exists(file)) dumps[static_cast<std::size_t>(f)] = json::parse(ReadFile(file));
   }
+  return dumps;
+}
+
+// As DumpFrames; the play of each dump by its play frame count.
+inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+  std::map<int, json> byPlayFrame;
+  for (const json& d : DumpFrames(dir, frames, extra))
+    if (d.contains("play")) byPlayFrame[d["play"]["framesSinceSetup"].get<int>()] = d["play"];
   return byPlayFrame;
 }
 

@@ -6,6 +6,7 @@
 #include "stage/flows/CmdFlowLevel.hpp"
 #include "stage/flows/CmdFlowOp.hpp"
 #include "stage/flows/CmdMove.hpp"
+#include "stage/flows/CmdPresent.hpp"
 #include "stage/flows/CmdStageClear.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdFlowOp, nullptr},  // フローの操作
     {CmdStageClear, nullptr},  // ステージクリア
     {CmdGameWait, nullptr},  // ゲームウエイト
-    {CmdNotYet, nullptr},  // メッセージ
+    {CmdMessage, nullptr},  // メッセージ
     {Warp, nullptr},  // ワープ
     {CmdNotYet, nullptr},  // ターゲットの設定
     {CmdNotYet, nullptr},  // ステータスの操作
@@ -47,14 +48,14 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdNotYet, nullptr},  // グラフィックの変更
     {CmdNotYet, nullptr},  // 基本アニメセットの変更
     {CmdNotYet, nullptr},  // アニメの実行
-    {CmdNotYet, nullptr},  // エフェクトの実行
-    {CmdNotYet, nullptr},  // キャラエフェクトの実行
-    {CmdNotYet, nullptr},  // 画面エフェクトの実行
-    {CmdNotYet, nullptr},  // ピクチャーの表示
-    {CmdNotYet, nullptr},  // 画面の色を変更
-    {CmdNotYet, nullptr},  // 背景の変更
-    {CmdNotYet, nullptr},  // 効果音の再生
-    {CmdNotYet, nullptr},  // BGMの再生
+    {CmdRunEffect, nullptr},  // エフェクトの実行
+    {CmdCharaEffect, nullptr},  // キャラエフェクトの実行
+    {CmdScreenEffect, nullptr},  // 画面エフェクトの実行
+    {CmdPicture, nullptr},  // ピクチャーの表示
+    {CmdScreenColour, nullptr},  // 画面の色を変更
+    {CmdBackground, nullptr},  // 背景の変更
+    {CmdSound, nullptr},  // 効果音の再生
+    {CmdMusic, nullptr},  // BGMの再生
     {CmdNotYet, nullptr},  // コードの実行
     {CmdArrange, nullptr},  // アレンジ
     {CmdNothing, nullptr},  // ループ
