@@ -17,7 +17,7 @@
 #include "stage/play/PlayCamera.hpp"
 #include "stage/play/PlayChara.hpp"
 #include "stage/play/PlayMap.hpp"
-#include "stage/play/PlayPresent.hpp"
+#include "stage/play/Presentation.hpp"
 #include "stage/play/PlayRandom.hpp"
 #include "stage/play/PlayServices.hpp"
 
