@@ -13,6 +13,7 @@
 #include "stage/draw/PresentDraw.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
+#include "stage/scene/StageRanking.hpp"
 
 class cPlay;
 struct PADSTATE;
@@ -97,6 +98,9 @@ class cStageScene : public cScene {
   bool NewlyPressed(int button) const;
   void AfterHeroDeath();
   void EndScene(int next);
+  void LeaveForMap();
+  // Finds the ranking places a cleared stage reaches, when rankings apply.
+  void FindClearRankings();
   void DrawFrame(bool advance);
 
   StageSceneHooks hooks_;
@@ -109,6 +113,8 @@ class cStageScene : public cScene {
   bool waiting_ = false;  // a modal wait runs: its frames are frozen
   StageMenu menu_;
   int counter_ = 0;
+  // The ranking places the cleared stage reaches.
+  RankingReach reach_;
   int savedState_ = kStagePlay;
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;
