@@ -114,6 +114,7 @@ int CmdPicture(CmdCall& call) {
     if (p(0) == 0) return 0;
   }
   const int number = CheckedEntry(play.Database().pictures, p(0));
+  if (number < 0) return 0;
   int w = 0, h = 0;
   if (!play.Services().LoadPicture(number, w, h)) return 0;
   ShownPicture s;

@@ -9,12 +9,13 @@
 #include "stage/flows/CmdCall.hpp"
 
 // A number of a database list as commands use it: one outside the list is
-// reported as a bad index and entry 0 is used in its place.
+// reported as a bad index and entry 0 is used in its place; -1 when the list
+// has no entry at all.
 template <class T>
 int CheckedEntry(const std::vector<T>& list, int number) {
   if (number >= 0 && number < static_cast<int>(list.size())) return number;
-  At(list, number);
-  return 0;
+  ReportBadIndex('V', number, static_cast<long long>(list.size()), sizeof(T));
+  return list.empty() ? -1 : 0;
 }
 
 // "メッセージ": shows, replaces or erases a message window; may stop the play.

@@ -25,6 +25,7 @@ int CmdRunEffect(CmdCall& call) {
   }
   const auto& list = play.Database().effects;
   const int number = CheckedEntry(list, p(0));
+  if (number < 0) return 0;
   const EffectEntry& e = list[static_cast<std::size_t>(number)];
   EffectRun run;
   run.nNumber = number;
@@ -131,7 +132,7 @@ int CmdBackground(CmdCall& call) {
 int CmdSound(CmdCall& call) {
   if (!FirstTick(call)) return 0;
   const int number = CheckedEntry(call.play.Database().sounds, CmdParam(call.cmd, 0));
-  if (number == 0) return 0;
+  if (number <= 0) return 0;
   if (call.cmd.bSoundOnScreen != 0 && !call.play.OnScreen(call.self.Body())) return 0;
   call.play.Services().PlaySound(number + kProjectSoundBase);
   return 0;
@@ -139,6 +140,7 @@ int CmdSound(CmdCall& call) {
 
 int CmdMusic(CmdCall& call) {
   if (!FirstTick(call)) return 0;
-  call.play.Services().StartBgm(CheckedEntry(call.play.Database().bgms, CmdParam(call.cmd, 0)), CmdParam(call.cmd, 1));
+  const int number = CheckedEntry(call.play.Database().bgms, CmdParam(call.cmd, 0));
+  if (number >= 0) call.play.Services().StartBgm(number, CmdParam(call.cmd, 1));
   return 0;
 }
