@@ -169,8 +169,7 @@ TEST(ItemCommands, StageClearStopsTheListAndFlowChangesWaitForTheHerosTick) {
   EXPECT_NE(p.Run(0).nKey, p.Run(1).nKey);
 }
 
-// Every kind of both tables runs once on a small play; the kinds of later
-// work report once that they do nothing yet.
+// Every kind of both tables runs once on a small play.
 TEST(CommandTable, EveryKindRunsOnce) {
   Flows flows;
   for (int kind = 0; kind < kCmdKindCount; ++kind) {
