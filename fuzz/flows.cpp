@@ -4,8 +4,10 @@
 // for a few hundred frames with a random pad; item command lists, flow
 // changes among them, are run on the hero now and then. Shots, swords and
 // summons get random records, and palettes to summon from; code texts and
-// the items "アイテムの取得" gives are random too. Nothing may
-// crash, and no loop or summon may blow the memory up.
+// the items "アイテムの取得" gives are random too. Each frame is also
+// presented (messages, pictures, screen effect and tint move on), now and
+// then as a frozen frame. Nothing may crash, no loop or summon may blow the
+// memory up, and the shown windows and pictures stay within their bound.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -238,6 +240,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     f.nOffsetX = b.Int() % 64;
   }
   db.swordTypes = {SwordType{}, sword};
+  // Every list has its empty entry 0, and one entry to run.
+  db.effects.resize(2);
+  db.effects[1].nCellWidth = db.effects[1].nCellHeight = 32;
+  db.effects[1].frames.resize(2);
+  db.effects[1].frames[0].nDuration = db.effects[1].frames[1].nDuration = 1;
+  db.charaEffects.resize(2);
+  db.charaEffects[1].nKind = b.Small(17);
+  db.scrEffects.resize(2);
+  db.scrEffects[1].nKind = b.Small(14);
+  for (auto* e : {static_cast<EffectParams*>(&db.charaEffects[1]), static_cast<EffectParams*>(&db.scrEffects[1])})
+    for (int& p : e->nParam) p = b.Int();
+  db.pictures.resize(2);
+  db.sounds.resize(2);
+  db.bgms.resize(2);
   SystemData sys;
   GameProgress progress;
   progress.lives = 3;
@@ -253,6 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pad.wButton = static_cast<std::uint16_t>(b.Small(4));
     PadUpdateHistory(pad);
     if (play.Tick(pad) != PlayOutcome::kPlaying) break;
+    play.PresentFrame(b.Small(4) == 0);
+    if (play.messages.size() > kMaxShown || play.pictures.size() > kMaxShown) __builtin_trap();
     if (frame % 50 == 25 && play.Hero()) RunItemCommands(play, *play.Hero(), itemList);
   }
   return 0;

@@ -513,6 +513,18 @@ def debug_picture():
     return img
 
 
+def face_picture():
+    # The face shown beside the opening message: 64 x 64 on the transparent
+    # colour.
+    img = Image(64, 64)
+    img.disc(32, 32, 28, ramp(3, 9))
+    img.frame(8, 8, 48, 48, ramp(3, 4), 2)
+    img.disc(22, 26, 4, ramp(0, 1))
+    img.disc(42, 26, 4, ramp(0, 1))
+    img.rect(22, 42, 20, 3, ramp(0, 1))
+    return img
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -536,6 +548,7 @@ def main():
         "WorldEvent.bmp": world_events(),
         "WorldBack.bmp": world_back(),
         "back/Hills.bmp": hills_layer(),
+        "Picture/Face.bmp": face_picture(),
     }
     for n in range(8):
         pictures["Character%d.bmp" % (n + 1)] = character_sheet(n)

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/MusicRequest.hpp"
 #include "data/GameProgress.hpp"
 #include "input/FrameInput.hpp"
 #include "core/Log.hpp"
@@ -23,6 +24,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
+  j["sounds"] = {{"count", sm.soundCount}, {"recent", sm.recentSounds}};
+  j["music"] = {{"number", sm.lastBgmFlag != 0 ? sm.lastBgmNumber : 0}, {"stageLoop", GameMusic().stageLoop}};
   if (const cScene* s = sm.Current()) {
     j["scene"]["state"] = s->state;
     j["scene"]["subState"] = s->subState;

@@ -169,8 +169,7 @@ TEST(ItemCommands, StageClearStopsTheListAndFlowChangesWaitForTheHerosTick) {
   EXPECT_NE(p.Run(0).nKey, p.Run(1).nKey);
 }
 
-// Every kind of both tables runs once on a small play; the kinds of later
-// work report once that they do nothing yet.
+// Every kind of both tables runs once on a small play.
 TEST(CommandTable, EveryKindRunsOnce) {
   Flows flows;
   for (int kind = 0; kind < kCmdKindCount; ++kind) {
@@ -185,13 +184,10 @@ TEST(CommandTable, EveryKindRunsOnce) {
   p.fx->Frames(3);
   for (const cFlowRun& f : p.Hero().flows.runs) EXPECT_GE(f.nStarts, 1) << f.nIndex;
   const auto& lines = p.fx->services.lines;
-  for (int kind : {kCmdMessage, kCmdPlayBgm}) {
-    const std::string name(CmdKindName(kind));
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [&](const std::string& l) { return l.find(name) != std::string::npos; }),
-              1)
-        << name;
-  }
+  // Every kind has its handler: none reports that it does nothing yet.
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("has no effect yet") != std::string::npos; }),
+            0);
   EXPECT_EQ(p.fx->services.waits, std::vector<int>());  // a game wait of 0 does not stop the play
 
   std::vector<cEdCmd> items;

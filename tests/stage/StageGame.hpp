@@ -82,11 +82,15 @@ inline std::vector<json> DumpEveryFrame(const TempDir& dir, int frames, const st
   return dumps;
 }
 
-// Plays the stage for `frames` frames with a dump at every frame (more
-// options in `extra`); the play of each dump by its play frame count.
+// The same on the stage of the game (data\stg4\Default).
+inline std::vector<json> DumpFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+  return DumpEveryFrame(dir, frames, extra, (dir / "data" / "stg4" / "Default").string());
+}
+
+// As DumpFrames; the play of each dump by its play frame count.
 inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
   std::map<int, json> byPlayFrame;
-  for (const json& d : DumpEveryFrame(dir, frames, extra, (dir / "data" / "stg4" / "Default").string()))
+  for (const json& d : DumpFrames(dir, frames, extra))
     if (d.contains("play")) byPlayFrame[d["play"]["framesSinceSetup"].get<int>()] = d["play"];
   return byPlayFrame;
 }

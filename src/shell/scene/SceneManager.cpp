@@ -49,5 +49,10 @@ void RequestBgm(int slot, int number, int flag) {
 }
 
 void PlaySystemSound(int n) {
+  constexpr std::size_t kRecentSounds = 16;
+  SceneManager& sm = Scenes();
+  ++sm.soundCount;
+  sm.recentSounds.push_back(n);
+  if (sm.recentSounds.size() > kRecentSounds) sm.recentSounds.erase(sm.recentSounds.begin());
   platform::MainWindowTarget::Get().Send(platform::UM_PLAYSOUND, static_cast<platform::WPARAM>(n), 0);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "shell/scene/Scene.hpp"
 
@@ -29,6 +30,10 @@ struct SceneManager {
   int fadeSteps = 10;
   int lastBgmNumber = 0;
   int lastBgmFlag = 0;
+  // The sounds asked for so far: how many, and the last few numbers (oldest
+  // first), for the state dump.
+  int soundCount = 0;
+  std::vector<int> recentSounds;
   // Builds the scene object of an index; may throw a text.
   std::function<std::unique_ptr<cScene>(int)> factory;
 

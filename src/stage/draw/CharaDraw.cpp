@@ -1,7 +1,5 @@
 #include "stage/draw/CharaDraw.hpp"
 
-#include <cmath>
-
 #include "data/Database.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"
@@ -82,10 +80,8 @@ void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c) {
   // A dying character shows only its death effect.
   if (c.bDying ? !c.effect.Running() : (!c.bPresent || !c.bVisible || c.rec.bTransparent)) return;
   const int size = c.nDrawSize;
-  int x = static_cast<int>(std::floor(c.left - c.bodyShape.dx - play.camX.pos));
-  int y = static_cast<int>(std::floor(c.top - c.bodyShape.dy - play.camY.pos));
-  if (c.bHoldDrawX) x = static_cast<int>(c.heldX);
-  if (c.bHoldDrawY) y = static_cast<int>(c.heldY);
+  const PlayRect at = play.DrawnCell(c);
+  const int x = static_cast<int>(at.left), y = static_cast<int>(at.top);
   const PictureCell cell = PictureAt(c.nPictureSource, c.nPicture, play.DrawnColumn(c), c.FacesRight());
   if (c.effect.Running() && cell.sheet) {
     DrawThroughEffect(dst, play, c, cell, x, y, size);

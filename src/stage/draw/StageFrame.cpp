@@ -5,6 +5,7 @@
 #include "stage/draw/EffectDraw.hpp"
 #include "stage/draw/MapDraw.hpp"
 #include "stage/draw/ObjectDraw.hpp"
+#include "stage/draw/PresentDraw.hpp"
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/play/Play.hpp"
 
@@ -28,12 +29,14 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
                     const StageOverlay& overlay, bool advance) {
   const auto& layers = play.Stage().backgrounds;
   const double camX = play.camX.pos, camY = play.camY.pos;
+  if (overlay.screenEffect) overlay.screenEffect->Prepare(play);
   if (advance) backgrounds.Advance(layers);
   backgrounds.Draw(dst, layers, camX, camY, false);
   if (overlay.backgroundsOnly) {
     backgrounds.Draw(dst, layers, camX, camY, true);
     return;
   }
+  if (overlay.pictures) overlay.pictures->Draw(dst, play, 0);
   DrawMapLayer(dst, play, 0);
   auto drawLayer = [&](int layer) {
     DrawHero(dst, play, layer);
@@ -47,7 +50,11 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
     drawLayer(-1);
   DrawMapLayer(dst, play, 1);
   backgrounds.Draw(dst, layers, camX, camY, true);
+  if (overlay.pictures) overlay.pictures->Draw(dst, play, 1);
   if (overlay.effects) overlay.effects->Draw(dst, play);
+  if (overlay.screenEffect) overlay.screenEffect->Draw(play, overlay.frozen);
+  DrawTint(dst, play.tint);
+  DrawMessages(dst, play);
   if (play.bStatusBar) DrawStatusBar(dst, sys, StatusOf(play));
   if (play.bTimeCounts) DrawRemainingTime(dst, play.nTimeLeft);
   DrawNoticeLine(dst, overlay.notice);

@@ -7,6 +7,7 @@
 #include "stage/flows/CmdFlowOp.hpp"
 #include "stage/flows/CmdMove.hpp"
 #include "stage/flows/CmdObjects.hpp"
+#include "stage/flows/CmdPresent.hpp"
 #include "stage/flows/CmdShot.hpp"
 #include "stage/flows/CmdStageClear.hpp"
 
@@ -39,7 +40,7 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdFlowOp, nullptr},  // フローの操作
     {CmdStageClear, nullptr},  // ステージクリア
     {CmdGameWait, nullptr},  // ゲームウエイト
-    {CmdNotYet, nullptr},  // メッセージ
+    {CmdMessage, nullptr},  // メッセージ
     {Warp, nullptr},  // ワープ
     {CmdSetTarget, nullptr},  // ターゲットの設定
     {CmdStatusOp, nullptr},  // ステータスの操作
@@ -49,14 +50,14 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdChangeGraphic, nullptr},  // グラフィックの変更
     {CmdChangeAnimSet, nullptr},  // 基本アニメセットの変更
     {CmdRunAnim, nullptr},  // アニメの実行
-    {CmdNotYet, nullptr},  // エフェクトの実行
-    {CmdNotYet, nullptr},  // キャラエフェクトの実行
-    {CmdNotYet, nullptr},  // 画面エフェクトの実行
-    {CmdNotYet, nullptr},  // ピクチャーの表示
-    {CmdNotYet, nullptr},  // 画面の色を変更
-    {CmdNotYet, nullptr},  // 背景の変更
-    {CmdNotYet, nullptr},  // 効果音の再生
-    {CmdNotYet, nullptr},  // BGMの再生
+    {CmdRunEffect, nullptr},  // エフェクトの実行
+    {CmdCharaEffect, nullptr},  // キャラエフェクトの実行
+    {CmdScreenEffect, nullptr},  // 画面エフェクトの実行
+    {CmdPicture, nullptr},  // ピクチャーの表示
+    {CmdScreenColour, nullptr},  // 画面の色を変更
+    {CmdBackground, nullptr},  // 背景の変更
+    {CmdSound, nullptr},  // 効果音の再生
+    {CmdMusic, nullptr},  // BGMの再生
     {CmdRunCode, nullptr},  // コードの実行
     {CmdArrange, nullptr},  // アレンジ
     {CmdNothing, nullptr},  // ループ

@@ -28,3 +28,10 @@ void StartCharaEffect(CharaEffectRun& run, const std::vector<CharaEffect>& list,
 // One drawn frame of the effect; true when it ended on this frame (the run
 // then holds no effect).
 bool AdvanceCharaEffect(CharaEffectRun& run, const std::vector<CharaEffect>& list);
+
+// The screen effect runs on the same state. Its time kinds are the move, the
+// two shakes and the blink; its value ends when the value truncated to whole
+// dots passes the end.
+using ScreenEffectRun = CharaEffectRun;
+void StartScreenEffect(ScreenEffectRun& run, const std::vector<ScrEffect>& list, int number, int mode, bool repeat);
+bool AdvanceScreenEffect(ScreenEffectRun& run, const std::vector<ScrEffect>& list);

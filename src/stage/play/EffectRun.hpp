@@ -9,6 +9,7 @@ struct EffectRun {
   double x = 0, y = 0;    // world position of the top-left corner
   int w = 0, h = 0;       // the size it is drawn at
   bool bScaled = false;   // drawn at another size than the entry's cell
+  bool bWhileFrozen = false;  // goes on while the play stands still
   int nStep = 0;          // the frame of the entry shown
   int nTime = 0;          // frames the step has been shown
 };

@@ -18,6 +18,7 @@
 #include "stage/play/PlayCamera.hpp"
 #include "stage/play/PlayChara.hpp"
 #include "stage/play/PlayMap.hpp"
+#include "stage/play/Presentation.hpp"
 #include "stage/play/PlayRandom.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/play/PlayShot.hpp"
@@ -215,6 +216,25 @@ class cPlay {
   PlayRandom random;
   // The running effect animations (hit effects), in the order they started.
   std::vector<EffectRun> effects;
+  // What commands show over the play, in drawing order (PlayPresent.cpp).
+  std::vector<MsgWindow> messages;
+  std::vector<ShownPicture> pictures;
+  ScreenEffectRun screenEffect;
+  int nScreenEffectStarts = 0;  // counts starts, so the drawing begins each run afresh
+  ScreenTint tint;
+  int nPresentSerial = 0;
+  // One drawn frame of the messages, pictures, screen effect and tint (and,
+  // frozen, of the effects that run while the play stands still).
+  void PresentFrame(bool frozen);
+  // Measures the shown text of a message into its size.
+  void MeasureMessage(MsgWindow& m);
+  // Text with its variable references replaced by their values.
+  std::string Substitute(const std::string& text) const;
+  // The character's drawn cell on the screen.
+  PlayRect DrawnCell(const cChara& c) const;
+  // Background layer `number` (from 1) on (0), off (1) or over (2); other
+  // numbers change nothing.
+  void SwitchBackground(int number, int how);
 
   // The play's score (0..999999) and the play record's lives and total score.
   int nScore = 0;

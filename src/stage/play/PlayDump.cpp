@@ -1,5 +1,6 @@
 #include "stage/play/PlayDump.hpp"
 
+#include "core/Text.hpp"
 #include "data/GameProgress.hpp"
 #include "stage/play/Play.hpp"
 
@@ -147,6 +148,44 @@ json CharaJson(const cPlay& play, const cChara& c) {
   };
 }
 
+// What commands show over the play: windows (texts in UTF-8), pictures, the
+// screen effect and the screen tint.
+json PresentJson(const cPlay& play) {
+  json messages = json::array();
+  for (const MsgWindow& m : play.messages)
+    messages.push_back({{"kind", m.nKind},
+                        {"text", SjisToUtf8(m.shown)},
+                        {"position", m.nPosition},
+                        {"mode", m.nMode},
+                        {"framesLeft", m.nLeft},
+                        {"stops", m.bStops},
+                        {"id", m.bById ? m.nId : -1},
+                        {"anchor", m.nAnchor},
+                        {"at", {m.x, m.y}},
+                        {"size", {m.w, m.h}},
+                        {"popIn", m.bPopIn ? m.popIn : -1.0}});
+  json pictures = json::array();
+  for (const ShownPicture& p : play.pictures)
+    pictures.push_back({{"picture", p.nPicture},
+                        {"layer", p.nLayer},
+                        {"mode", p.nMode},
+                        {"framesLeft", p.nLeft},
+                        {"stops", p.bStops},
+                        {"id", p.bById ? p.nId : -1},
+                        {"at", {p.x, p.y}},
+                        {"size", {p.w, p.h}}});
+  const ScreenEffectRun& e = play.screenEffect;
+  const ScreenTint& t = play.tint;
+  return {{"messages", messages},
+          {"pictures", pictures},
+          {"screenEffect",
+           {{"number", e.nNumber}, {"mode", e.nMode}, {"reversed", e.bReversed}, {"value", e.value},
+            {"frame", e.nFrame}}},
+          {"screenTint",
+           {{"active", t.bActive}, {"colour", {t.r, t.g, t.b}}, {"strength", t.strength}, {"level", t.level},
+            {"counter", t.nCounter}, {"flashesDone", t.nFlashesDone}}}};
+}
+
 }  // namespace
 
 namespace {
@@ -208,7 +247,10 @@ nlohmann::json PlayToJson(const cPlay& play) {
   for (const auto& c : play.Charas()) charas.push_back(CharaJson(play, *c));
   json effects = json::array();
   for (const EffectRun& e : play.effects)
-    effects.push_back({{"number", e.nNumber}, {"x", e.x}, {"y", e.y}, {"w", e.w}, {"h", e.h}, {"step", e.nStep}});
+    effects.push_back({{"number", e.nNumber}, {"x", e.x}, {"y", e.y}, {"w", e.w}, {"h", e.h}, {"step", e.nStep},
+                       {"whileFrozen", e.bWhileFrozen}});
+  json backgrounds = json::array();
+  for (const auto& b : play.Stage().backgrounds) backgrounds.push_back(b.bLayerOn != 0);
   return {
       {"framesSinceSetup", play.nFramesSinceSetup},
       {"playFrames", play.nPlayFrames},
@@ -247,5 +289,7 @@ nlohmann::json PlayToJson(const cPlay& play) {
       {"shots", ShotsJson(play)},
       {"items", ItemsJson(play)},
       {"touchedItems", play.TouchedItems()},
+      {"backgroundsOn", backgrounds},
+      {"present", PresentJson(play)},
   };
 }

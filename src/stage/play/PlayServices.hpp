@@ -13,6 +13,10 @@ struct WaitRequest {
   int nTimedFrames = 0;
 };
 
+struct TextExtent {
+  int w = 0, h = 0;
+};
+
 class PlayServices {
  public:
   virtual ~PlayServices() = default;
@@ -31,4 +35,11 @@ class PlayServices {
   virtual void Report(const std::string& line);
   // Asks the program to close (a fatal failure of the play).
   virtual void CloseProgram() {}
+  // The size of a message text (Shift_JIS, '\n' between lines) in the
+  // message font: widest line and lines x line height. The quiet default
+  // counts 8 dots a byte and 16 a line.
+  virtual TextExtent MeasureText(const std::string& text) const;
+  // Makes picture `number` of the project's picture list ready to draw and
+  // gives its size; false when it cannot be loaded (reported by the scene).
+  virtual bool LoadPicture(int /*number*/, int& /*w*/, int& /*h*/) { return false; }
 };

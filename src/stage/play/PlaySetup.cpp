@@ -252,6 +252,10 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
     removalRuleOn[static_cast<std::size_t>(r)] = a.bLeft || a.bRight || a.bTop || a.bBottom;
   }
   effects.clear();
+  messages.clear();
+  pictures.clear();
+  screenEffect = ScreenEffectRun{};
+  tint = ScreenTint{};
   BuildSubStepMask();
   if (s.bTimeLimit) {
     nTimeLeft = std::clamp(s.nTimeLimit, 0, 999);

@@ -1,6 +1,10 @@
 #include "stage/scene/StageScene.hpp"
 
+#include <utility>
+
+#include "audio/MusicRequest.hpp"
 #include "core/Log.hpp"
+#include "core/Text.hpp"
 #include "data/Database.hpp"
 #include "data/GameProgress.hpp"
 #include "data/PlayerFiles.hpp"
@@ -13,6 +17,7 @@
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayState.hpp"
+#include "render/FontSet.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
@@ -48,8 +53,9 @@ int* StorySwitch(GameProgress& p) {
 
 void cStageScene::Services::PlaySound(int number) { PlaySystemSound(number); }
 
-void cStageScene::Services::StartBgm(int number, int /*param*/) {
+void cStageScene::Services::StartBgm(int number, int loop) {
   SceneManager& sm = Scenes();
+  GameMusic().stageLoop = loop;
   sm.lastBgmNumber = number;
   sm.lastBgmFlag = 1;
   platform::MainWindowTarget::Get().Send(platform::UM_BGM, kStageMusicKind, number);
@@ -63,6 +69,20 @@ int cStageScene::Services::PlayingBgm() const {
 void cStageScene::Services::ShowBox(const std::string& text) { ErrorBox("%s", text.c_str()); }
 
 void cStageScene::Services::CloseProgram() { PostClose(); }
+
+TextExtent cStageScene::Services::MeasureText(const std::string& text) const {
+  const TEXTSIZE size = MessageFont().Measure(text);
+  return {size.cx, size.cy};
+}
+
+bool cStageScene::Services::LoadPicture(int number, int& w, int& h) {
+  std::string failed;
+  if (scene_.pictures_.Load(Database().pictures, number, w, h, failed)) return true;
+  // A picture that does not load ends the game (the box is also logged).
+  ErrorBox("%s 読み込み失敗！", SjisToUtf8(failed).c_str());
+  PostClose();
+  return false;
+}
 
 cStageScene::cStageScene(StageSceneHooks hooks) : cScene(kSceneStage), hooks_(std::move(hooks)), services_(*this) {
   auto route = [](int (cStageScene::*f)()) {
@@ -112,6 +132,10 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
     play_->nSeed = platform::SystemClock::Get().NowMs();
     replays.StartAttempt(Progress(), play_->nSeed);
   }
+  // The pictures commands showed go with the old stage (the new one's
+  // start may show its own).
+  pictures_.Clear();
+  DDSetVirtualBackBuffer(false);
   if (!play_->SetStage(loadStage, restartMusic)) {
     PostClose();
     return;
@@ -204,6 +228,10 @@ void cStageScene::DrawFrame(bool advance) {
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
   overlay.effects = &effects_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
+  overlay.pictures = &pictures_;
+  overlay.screenEffect = &screenEffect_;
+  overlay.frozen = waiting_ || state != kStagePlay;
+  play_->PresentFrame(overlay.frozen);
   DrawStageFrame(Back(), backgrounds_, *play_, System(), overlay, advance);
 }
 
@@ -440,6 +468,7 @@ void cStageScene::RunWait(const WaitRequest& request) {
   PadReset(Pads()[0]);
   int first = request.nFirstFrames, timed = request.nTimedFrames;
   bool keyEnded = false;
+  const bool wasWaiting = std::exchange(waiting_, true);
   std::uint16_t previous = 0;
   while (hooks_.beginWaitFrame()) {
     const std::uint16_t now = Pads()[0].wButton;
@@ -461,6 +490,7 @@ void cStageScene::RunWait(const WaitRequest& request) {
     DrawFrame(false);
     hooks_.presentWaitFrame();
   }
+  waiting_ = wasWaiting;
   Pads() = saved;
   if (keyEnded) PadHoldButtons(Pads()[0]);
 }

@@ -10,6 +10,7 @@
 #include "shell/scene/Scene.hpp"
 #include "stage/draw/BackgroundDraw.hpp"
 #include "stage/draw/EffectDraw.hpp"
+#include "stage/draw/PresentDraw.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
 #include "stage/scene/StageRanking.hpp"
@@ -67,6 +68,8 @@ class cStageScene : public cScene {
     void WaitModal(const WaitRequest& request) override { scene_.RunWait(request); }
     void ShowBox(const std::string& text) override;
     void CloseProgram() override;
+    TextExtent MeasureText(const std::string& text) const override;
+    bool LoadPicture(int number, int& w, int& h) override;
 
    private:
     cStageScene& scene_;
@@ -116,6 +119,9 @@ class cStageScene : public cScene {
   std::unique_ptr<cPlay> play_;
   BackgroundLayers backgrounds_;
   EffectPictures effects_;
+  ShownPictureSheets pictures_;
+  ScreenEffectView screenEffect_;
+  bool waiting_ = false;  // a modal wait runs: its frames are frozen
   StageMenu menu_;
   int counter_ = 0;
   // The ranking places the cleared stage reaches.

@@ -1,0 +1,233 @@
+// What commands show and play over the stage, run by the real program:
+// message windows, pictures, the screen effect, the screen colour, the
+// background layers, sounds and music, read back from the state dumps and
+// screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Png.hpp"
+#include "stage/StageGame.hpp"
+#include "stage/play/TextVars.hpp"
+
+namespace {
+
+using stagegame::DumpFrames;
+using stagegame::FloorAndHero;
+using stagegame::json;
+using stagegame::MakeGame;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+// A command of `kind` with its parameters (the rest of its kind's count 0)
+// and text.
+json Cmd(const std::string& kind, std::vector<int> params, const std::string& text = "") {
+  const std::map<std::string, std::size_t> counts = {
+      {"メッセージ", 18}, {"ピクチャーの表示", 15}, {"画面エフェクトの実行", 3}, {"画面の色を変更", 8},
+      {"効果音の再生", 1}, {"BGMの再生", 2},       {"背景の変更", 2}};
+  params.resize(counts.at(kind), 0);
+  return {{"nKind", kind}, {"params", params}, {"sText", text}};
+}
+
+// The hero runs `cmds` from the first play frame on: a flow that the stage's
+// start starts.
+void AtStart(json& s, const std::vector<json>& cmds) {
+  FloorAndHero(s);
+  json starter = {{"nKind", "フローの操作"}, {"bNoWait", 1}, {"params", {0, 2, 1, 0}}};
+  s["charas"][0]["flows"] = {{{"nTrigger", 21}, {"cmds", {starter}}}, {{"nTrigger", 22}, {"nFlowId", 1}, {"cmds", cmds}}};
+}
+
+const json& Present(const json& dump) { return dump["play"]["present"]; }
+
+// Message parameters: position 0, display mode p6, time p7, stop p8,
+// substitution p9, frame p14, one frame p17.
+std::vector<int> MessageParams(int mode, int tenths, bool stops, bool oneFrame = false) {
+  std::vector<int> p(18, 0);
+  p[6] = mode;
+  p[7] = tenths;
+  p[8] = stops;
+  p[9] = 1;
+  p[14] = 1;
+  p[17] = oneFrame;
+  return p;
+}
+
+TEST(Present, VariableReferencesAreReplacedOrLeftAsWritten) {
+  std::vector<int> common(1001, 0);
+  std::vector<std::int32_t> stage(1000, 0);
+  common[1] = 7;
+  common[2] = -42;
+  common[3] = 42;
+  common[1000] = 5;
+  common[6] = INT_MIN;
+  stage[5] = 123;
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"#C3", "42"},          {"#C3_5.", "   42"},   {"#C3_5Z", "00042"},   {"#C3_P", "+42"},
+      {"#C2_4", "-  42"},     {"#C1_3", "  7"},      {"#C1_3Z", "007"},     {"#C4", "0"},
+      {"#C1000", "5"},        {"#c3_p", "+42"},      {"#3C", "42"},         {"#CS3", "42"},
+      {"#S5", "123"},         {"#s5.", "123"},       {"#C3_12", "42"},      {"#C3_92", "42"},
+      {"#C3..", "42."},       {"a#C3b#C1", "a42b7"}, {"##C3", "#42"},       {"#C6", "-2147483648"},
+      {"#C2_P", "-42"},       {"#C4_P.", "+0"},
+      // Not a variable: shown as written.
+      {"#C1001", "#C1001"},   {"#C0", "#C0"},        {"#3", "#3"},          {"#C", "#C"},
+      {"#S1000", "#S1000"},   {"#", "#"},            {"#_5C3", "#_5C3"},    {"#C99999999999", "#C99999999999"},
+      // Shift_JIS characters pass through whole.
+      {"\x82\xa0#C3\x82\xa2", "\x82\xa0" "42\x82\xa2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SubstituteVariables(c.text, common, stage), c.shown) << c.text;
+}
+
+TEST(Present, AMessageThatWaitsForTheKeyHoldsThePlayUntilButtonZero) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    AtStart(s, {Cmd("メッセージ", MessageParams(0, 0, true), "こんにちは #C1_3Z #C0\n二行目")});
+  });
+  WriteFile(dir / "script.txt", "60-65 - 0\n");
+  auto dumps = DumpFrames(dir, 90, {"--input", (dir / "script.txt").string()});
+  int first = 0, last = 0;
+  for (int f = 1; f < static_cast<int>(dumps.size()); ++f)
+    if (dumps[f].contains("play") && !Present(dumps[f])["messages"].empty()) {
+      if (!first) first = f;
+      last = f;
+    }
+  ASSERT_GT(first, 0);
+  // Shown until the frame before the press; the play stood still meanwhile.
+  EXPECT_EQ(last, 59);
+  const int held = dumps[first]["play"]["framesSinceSetup"].get<int>();
+  for (int f = first; f <= last; ++f) {
+    const json& m = Present(dumps[f])["messages"][0];
+    EXPECT_EQ(m["text"], "こんにちは 000 #C0\n二行目");
+    EXPECT_TRUE(m["stops"].get<bool>());
+    EXPECT_EQ(dumps[f]["play"]["framesSinceSetup"].get<int>(), held) << f;
+    EXPECT_EQ(dumps[f]["sounds"]["recent"].back(), 11) << f;  // the message's sound
+  }
+  // The press ends the wait with sound 12, and the play moves on.
+  EXPECT_EQ(dumps[60]["sounds"]["recent"].back(), 12);
+  EXPECT_EQ(dumps[61]["play"]["framesSinceSetup"].get<int>(), held + 1);
+  EXPECT_TRUE(Present(dumps[61])["messages"].empty());
+}
+
+TEST(Present, TimedMessagesLastTheirFramesWithoutStoppingThePlay) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    // Six frames, one frame, and no time at all, all shown in one tick.
+    std::vector<json> cmds = {Cmd("メッセージ", MessageParams(2, 1, false), "A"),
+                              Cmd("メッセージ", MessageParams(2, 0, false, true), "B"),
+                              Cmd("メッセージ", MessageParams(2, 0, false), "C")};
+    for (json& c : cmds) c["bNoWait"] = 1;
+    AtStart(s, cmds);
+  });
+  auto dumps = DumpFrames(dir, 40);
+  std::map<std::string, std::vector<int>> seen;  // text -> play frames shown
+  for (const json& d : dumps) {
+    if (!d.contains("play")) continue;
+    for (const json& m : Present(d)["messages"])
+      seen[m["text"].get<std::string>()].push_back(d["play"]["framesSinceSetup"].get<int>());
+  }
+  ASSERT_EQ(seen["A"].size(), 6u);
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(seen["A"][i], seen["A"][0] + static_cast<int>(i));
+  ASSERT_EQ(seen["B"].size(), 1u);
+  EXPECT_EQ(seen["B"][0], seen["A"][0]);
+  EXPECT_EQ(seen.count("C"), 0u);
+}
+
+std::vector<std::uint32_t> Shot(const std::filesystem::path& p) {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_TRUE(platform::ReadPng(p.string(), pixels, w, h, error)) << error;
+  if (w != 640 || h != 480) pixels.assign(640 * 480, 0);
+  return pixels;
+}
+
+std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
+  return pixels[static_cast<std::size_t>(y * 640 + x)] & 0xFFFFFF;
+}
+
+TEST(Present, APictureIsDrawnScaledAtItsScreenPositionForItsTime) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    // Picture 1 (64 x 64) at block (2, 3) plus (5, 7) dots, twice its size,
+    // in front, for one tenth of a second.
+    AtStart(s, {Cmd("ピクチャーの表示", {1, 3, 2, 3, 5, 7, 1, 200, 2, 1})});
+  });
+  auto dumps = DumpFrames(dir, 30, {"--screenshot", "20:" + (dir / "a.png").string()});
+  std::vector<int> shownAt;
+  for (int f = 1; f < static_cast<int>(dumps.size()); ++f) {
+    if (!dumps[f].contains("play")) continue;
+    const json& pictures = Present(dumps[f])["pictures"];
+    if (pictures.empty()) continue;
+    shownAt.push_back(f);
+    EXPECT_EQ(pictures[0]["at"], json({69, 103}));
+    EXPECT_EQ(pictures[0]["size"], json({128, 128}));
+  }
+  ASSERT_EQ(shownAt.size(), 6u);
+  for (std::size_t i = 1; i < 6; ++i) EXPECT_EQ(shownAt[i], shownAt[0] + static_cast<int>(i));
+  // The same frame drawn with and without the picture: it covers its
+  // scaled rectangle (its centre, the frame line 16 dots in) and nothing
+  // beside it.
+  const int shownFrame = shownAt[2];
+  auto again = DumpFrames(dir, 30, {"--screenshot", std::to_string(shownFrame) + ":" + (dir / "b.png").string(),
+                                    "--screenshot", std::to_string(shownAt.back() + 2) + ":" + (dir / "c.png").string()});
+  const auto with = Shot(dir / "b.png"), without = Shot(dir / "c.png");
+  EXPECT_NE(At(with, 69 + 64, 103 + 64), At(without, 69 + 64, 103 + 64));
+  EXPECT_NE(At(with, 69 + 17, 103 + 64), At(with, 69 + 64, 103 + 64));
+  EXPECT_EQ(At(with, 69 + 130, 103 + 64), At(without, 69 + 130, 103 + 64));
+}
+
+TEST(Present, AScreenEffectRunsForItsTimeAndEnds) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) { AtStart(s, {Cmd("画面エフェクトの実行", {1, 0, 0})}); });
+  auto dumps = DumpFrames(dir, 60);
+  std::vector<int> running;
+  for (const json& d : dumps)
+    if (d.contains("play") && d["play"]["present"]["screenEffect"]["number"] == 1)
+      running.push_back(d["play"]["framesSinceSetup"].get<int>());
+  // Half a second counted in sixths of a tenth: it runs until the whole
+  // tenths pass the time, 35 frames, then stops.
+  ASSERT_EQ(running.size(), 35u);
+  EXPECT_EQ(running.back() - running.front(), 34);
+}
+
+TEST(Present, TheScreenColourCoversTheScreenAtSixteenAndThirtyTwoBits) {
+  for (const char* ini : {"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", "Direct3D=0\nWindowMode=0\nBpp=16\nExit\n",
+                                 "Direct3D=0\nWindowMode=0\nBpp=32\nExit\n"}) {
+    TempDir dir;
+    // Pure red at full strength at once, then held.
+    MakeGame(dir, [](json& s) { AtStart(s, {Cmd("画面の色を変更", {255, 0, 0, 100, 0, 0})}); });
+    WriteFile(dir / "System.ini", ini);
+    auto dumps = DumpFrames(dir, 20, {"--screenshot", "20:" + (dir / "red.png").string()});
+    EXPECT_TRUE(dumps[20]["play"]["present"]["screenTint"]["active"].get<bool>()) << ini;
+    const auto red = Shot(dir / "red.png");
+    EXPECT_EQ(At(red, 320, 300), 0xFF0000u) << ini;
+    EXPECT_EQ(At(red, 5, 470), 0xFF0000u) << ini;
+  }
+}
+
+TEST(Present, SoundsMusicAndBackgroundsAreAskedForWhenTheCommandsRun) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    json background = s["backgrounds"].empty() ? json::object() : s["backgrounds"][0];
+    background["layerOn"] = 1;
+    s["backgrounds"] = {background, background};
+    AtStart(s, {Cmd("効果音の再生", {1}), Cmd("BGMの再生", {1, 0}), Cmd("背景の変更", {1, 1}), Cmd("背景の変更", {0, 1}),
+                Cmd("背景の変更", {2, 2})});
+  });
+  auto dumps = DumpFrames(dir, 20);
+  const json& last = dumps[20];
+  const json& recent = last["sounds"]["recent"];
+  EXPECT_NE(std::find(recent.begin(), recent.end(), json(17)), recent.end()) << recent;  // project sound 1
+  EXPECT_EQ(last["music"]["number"], 1);
+  EXPECT_EQ(last["music"]["stageLoop"], 0);
+  EXPECT_EQ(last["play"]["backgroundsOn"], json({false, false}));
+}
+
+}  // namespace
