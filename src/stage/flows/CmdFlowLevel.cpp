@@ -1,6 +1,5 @@
 #include "stage/flows/CmdFlowLevel.hpp"
 
-#include "core/Log.hpp"
 
 int CmdNothing(CmdCall&) { return 0; }
 
@@ -20,17 +19,5 @@ int CmdArrange(CmdCall& call) {
     call.flow->aArrangements.push_back(a);
   else if (cChara* hero = call.play.Hero())
     hero->flows.itemArrangements.push_back(a);
-  return 0;
-}
-
-int CmdNotYet(CmdCall& call) {
-  const int kind = call.cmd.CharaKind();
-  if (kind < 0 || kind >= kCmdKindCount) return 0;
-  bool& reported = call.play.flowCursor.reportedKinds[static_cast<std::size_t>(kind)];
-  if (!reported) {
-    reported = true;
-    call.play.Services().Report(
-        FormatMessage("command \"%s\" has no effect yet", std::string(CmdKindName(kind)).c_str()));
-  }
   return 0;
 }

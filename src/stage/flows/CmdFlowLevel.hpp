@@ -11,5 +11,3 @@ int CmdGameWait(CmdCall& call);
 // "アレンジ": the arrangement is kept for the next command the flow starts
 // (for item commands: the next item command).
 int CmdArrange(CmdCall& call);
-// A kind whose handler is not there yet: one report line the first time.
-int CmdNotYet(CmdCall& call);

@@ -135,14 +135,12 @@ struct StageClearRequest {
 
 // What the flow engine is doing now: the character, flow and command being
 // executed (null outside), whether consecutive item messages share their
-// window, the kinds whose missing handler has been reported and the code
-// faults shown.
+// window, and the code faults already shown.
 struct FlowCursor {
   cChara* chara = nullptr;
   cFlowRun* flow = nullptr;
   cCmdRun* cmd = nullptr;
   bool bKeepMsgWindow = false;
-  std::array<bool, kCmdKindCount + 1> reportedKinds{};
   // The faults of code texts already shown (text and message).
   std::set<std::string> reportedCode;
 };
