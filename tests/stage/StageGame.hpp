@@ -58,6 +58,11 @@ inline json KeyStep(int slot) {
   return {{"bAnyTime", 1}, {"keys", keys}};
 }
 
+// A flow of the trigger with the commands, its flow ID and group.
+inline json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int group = 0) {
+  return {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}, {"cmds", cmds}};
+}
+
 // Plays the stage for `frames` frames with a dump at every frame (more
 // options in `extra`); the play of each dump by its play frame count.
 inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
