@@ -2,8 +2,9 @@
 // characters, each with flows of random triggers, conditions, key sequences
 // and commands of every kind (loops with any repeat count among them), played
 // for a few hundred frames with a random pad; item command lists, flow
-// changes among them, are run on the hero now and then. Nothing may crash,
-// and no loop may blow the memory up.
+// changes among them, are run on the hero now and then. Shots, swords and
+// summons get random records, and palettes to summon from. Nothing may
+// crash, and no loop or summon may blow the memory up.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -64,6 +65,55 @@ cEdCond RandomCond(Bytes& b) {
 
 cEdFlow RandomFlow(Bytes& b, bool item, int depth);
 
+// A shot record of random formation, movement and hit values; summons name
+// entry 0 to 2 of either palette.
+std::shared_ptr<cEdShot> RandomShot(Bytes& b) {
+  auto s = std::make_shared<cEdShot>();
+  auto i8 = [&](int n, int from = 0) { return static_cast<std::int8_t>(b.Small(n) + from); };
+  auto i16 = [&] { return static_cast<std::int16_t>(b.Int()); };
+  s->nCount = i8(6, -1);
+  s->nFormation = i8(7);
+  for (auto& p : s->anFormParam) p = i16();
+  s->nAimRef = i8(3);
+  s->nDir = i8(14);
+  s->bAimed = i8(2);
+  s->nAimSlot = i8(5);
+  s->nAngle = i16();
+  s->nSpread = i8(40);
+  s->bTurnLaunch = i8(2);
+  s->nClones = i8(4);
+  s->nSizeHbl = i8(4);
+  s->nMoveKind = i8(11);
+  for (auto& p : s->anMoveParam) p = i16();
+  s->nAimSlot2 = i8(5);
+  s->bScrollSync = i8(2);
+  s->nSpeed = i16();
+  s->bAccel = i8(2);
+  s->nAccel = i16();
+  s->nRange = i16();
+  s->bRangeLimit = i8(2);
+  s->bStopAtRange = i8(2);
+  s->bLifeLimit = i8(2);
+  s->nLife = i16();
+  s->bPassBlocks = i8(2);
+  s->bPierceChara = i8(2);
+  s->bShootable = i8(2);
+  s->nVanish = i8(10);
+  s->nPower = b.Int();
+  s->nImpact = i8(41, -20);
+  s->nItemKind = i8(4);
+  s->nItemIndex = i8(3);
+  s->nBlockMode = i8(4);
+  s->bBlockAvoidHero = i8(2);
+  s->nPalette = i8(2);
+  s->nPaletteIndex = i8(3);
+  s->nSummonFaction = i8(3);
+  s->nFaction = i8(9);
+  s->bOwnerFaction = i8(2);
+  s->bReportHit = i8(2);
+  return s;
+}
+
 cEdCmd RandomCmd(Bytes& b, bool item, int depth) {
   cEdCmd c;
   c.bItemCmd = item ? 1 : 0;
@@ -85,6 +135,7 @@ cEdCmd RandomCmd(Bytes& b, bool item, int depth) {
   }
   if (b.Small(3) == 0) c.move = std::make_shared<cEdMove>();
   if (b.Small(3) == 0) c.shot = std::make_shared<cEdShot>();
+  if (c.CharaKind() >= kCmdShot && c.CharaKind() <= kCmdSummonItem && b.Small(4) != 0) c.shot = RandomShot(b);
   if (c.CharaKind() == kCmdFlowChange && depth < 2)
     for (int i = b.Small(3); i > 0; --i) c.flows.push_back(RandomFlow(b, false, depth + 1));
   return c;
@@ -130,14 +181,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   j["charas"].push_back({{"x", 3}, {"y", 8}, {"picture", 1}, {"side", 0}, {"force", 0}});
   j["charas"].push_back({{"x", 8}, {"y", 8}, {"picture", 1}, {"side", 1}, {"force", 1}, {"clones", b.Small(3)}});
   j["charas"].push_back({{"x", 12}, {"y", 8}, {"picture", 1}, {"side", 1}, {"force", 2}});
+  // Palette templates to summon (a character whose flows may summon more),
+  // and placed items, one carried by a character.
+  j["charaPalette"] = {StageJsonValue::object(), {{"picture", 2}, {"side", 1}, {"force", 1}, {"maxHp", 3}}};
+  j["itemPalette"] = {StageJsonValue::object(), {{"picture", 1}, {"pickup", b.Small(3)}}};
+  j["blockPalette"] = {StageJsonValue::object(), {{"picture", 2}, {"hitKind", 1}}};
+  j["items"] = {{{"x", 5}, {"y", 9}, {"picture", 1}, {"pickup", b.Small(3)}}, {{"x", 9}, {"y", 9}, {"picture", 1}}};
+  j["charas"][1]["carriedItem"] = 1;
+  for (const char* k : {"heroShotBoxW", "heroShotBoxH", "charaShotBoxW", "charaShotBoxH", "heroItemBoxW",
+                        "heroItemBoxH", "itemBoxW", "itemBoxH"})
+    j["settings"][k] = 16;
   cStage stage;
   StageFromJson(j, stage);
   for (cStageChara& c : stage.charas)
     for (int i = b.Small(4); i > 0; --i) c.flows.push_back(RandomFlow(b, false, 0));
+  for (cStageChara& c : stage.charaPalette)
+    for (int i = b.Small(2); i > 0; --i) c.flows.push_back(RandomFlow(b, false, 0));
+  for (cStageItem& it : stage.items)
+    for (int i = b.Small(2); i > 0; --i) it.flows.push_back(RandomFlow(b, true, 0));
   std::vector<cEdCmd> itemList;
   for (int i = b.Small(5); i > 0; --i) itemList.push_back(RandomCmd(b, true, 0));
 
   ProjectDatabase db;
+  SwordType sword;
+  sword.frames.resize(static_cast<std::size_t>(b.Small(3)));
+  for (SwordFrame& f : sword.frames) {
+    f.nPlacement = b.Small(5);
+    f.nWidth = b.Small(80);
+    f.nHeight = b.Small(80);
+    f.nDuration = b.Small(5);
+    f.nOffsetX = b.Int() % 64;
+  }
+  db.swordTypes = {SwordType{}, sword};
   SystemData sys;
   GameProgress progress;
   progress.lives = 3;

@@ -8,6 +8,9 @@ shift
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/tarvik-ccache}
 # Paths relative to the checkout, so that several checkouts share cache entries.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# Debug information names the build folder; without this, ccache keys every
+# object by that folder and a second checkout or build folder misses them all.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 fi

@@ -429,12 +429,30 @@ def accessory():
     return img
 
 
+def map_figure(img, x, y, facing, frame):
+    """The world-map figure: a round walker with its eyes on the side it faces."""
+    bob = frame
+    img.disc(x + 16, y + 17 - bob, 10, ramp(6, 10))
+    img.disc(x + 16, y + 9 - bob, 6, ramp(6, 13))
+    eyes = {"down": ((12, 8), (18, 8)), "up": (), "left": ((10, 8),), "right": ((20, 8),)}[facing]
+    for ex, ey in eyes:
+        img.rect(x + ex, y + ey - bob, 3, 3, ramp(0, 2))
+    img.rect(x + 10 + frame * 2, y + 27, 5, 3, ramp(6, 4))
+    img.rect(x + 18 - frame * 2, y + 27, 5, 3, ramp(6, 4))
+
+
 def symbol_strip():
-    img = Image(16 * 26, 16)
+    # Row 0: the menu font's icons, 16 x 16. Rows 64 and 96: the world-map
+    # figure, two 32 x 32 frames per facing: down at (0, 64), up at (64, 64),
+    # left at (64, 96), right at (0, 96).
+    img = Image(16 * 26, 128)
     for k in range(26):
         x = k * 16
         img.disc(x + 8, 8, 7, ramp(k % 12, 9))
         text(img, x + 5, 4, chr(ord("A") + k), WHITE)
+    for facing, (x, y) in (("down", (0, 64)), ("up", (64, 64)), ("left", (64, 96)), ("right", (0, 96))):
+        for frame in range(2):
+            map_figure(img, x + 32 * frame, y, facing, frame)
     return img
 
 
@@ -452,11 +470,20 @@ def word_sheet():
 
 
 def world_map_chips():
+    # Terrain picture i is the cell at column i mod 5, row i div 5. Picture 0
+    # is grass, picture 1 a mountain; the others are plain tiles.
     img = Image(512, 480)
-    for n in range(240):
-        x, y = (n // 15) * 32, (n % 15) * 32
-        img.rect(x, y, 32, 32, ramp((n // 15) % 12, 6 + n % 6))
-        img.frame(x, y, 32, 32, ramp((n // 15) % 12, 3))
+    for n in range(75):
+        x, y = (n % 5) * 32, (n // 5) * 32
+        img.rect(x, y, 32, 32, ramp(n % 12, 6 + n % 6))
+        img.frame(x, y, 32, 32, ramp(n % 12, 3))
+    img.rect(0, 0, 32, 32, ramp(2, 9))
+    for gx, gy in ((6, 8), (20, 5), (12, 20), (25, 24)):
+        img.rect(gx, gy, 2, 4, ramp(2, 12))
+    img.rect(32, 0, 32, 32, ramp(2, 9))
+    for k in range(14):
+        img.rect(32 + 16 - k, 4 + 2 * k, 2 * k + 1, 2, ramp(4, 7))
+    img.rect(32 + 14, 4, 4, 3, WHITE)
     return img
 
 

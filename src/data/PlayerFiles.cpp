@@ -120,3 +120,17 @@ bool SaveChallengeProgress(GameProgress& progress) {
   NormaliseProgress(progress);
   return SaveRecordFile(progress, paths::kChallenge);
 }
+
+bool RecordChallengeClear(GameProgress& progress, int score, int stageCount) {
+  const int n = progress.nStageNumber;
+  if (n >= 1 && n <= static_cast<int>(progress.challengeRecords.size())) {
+    ChallengeRecord& r = progress.challengeRecords[static_cast<std::size_t>(n - 1)];
+    r.bCleared = 1;
+    if (score > r.nBestScore) {
+      progress.nTotalScore += score - r.nBestScore;
+      r.nBestScore = score;
+    }
+  }
+  progress.nUnlockedChallenges = std::min(std::max(progress.nUnlockedChallenges, n + 1), stageCount);
+  return SaveChallengeProgress(progress);
+}

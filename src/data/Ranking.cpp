@@ -5,6 +5,7 @@
 
 #include "data/GamePath.hpp"
 #include "data/ProjectPaths.hpp"
+#include "data/SystemData.hpp"
 
 void RankingEntry::RegisterFields(int) {
   ClearFields();
@@ -98,4 +99,28 @@ std::string FormatClearTime(int hundredths) {
     return std::string(text);
   };
   return part(hundredths / 6000, 2) + ":" + part(hundredths / 100 % 60, 2) + "." + part(hundredths % 100, 2);
+}
+
+namespace {
+bool GenreOn(const RankingDef& def, int category) {
+  return category >= 0 && category < static_cast<int>(def.genres.size()) &&
+         def.genres[static_cast<std::size_t>(category)] != 0;
+}
+}  // namespace
+
+int SwitchGenre(const RankingDef& def, int genre, int step) {
+  if (step == 0 && GenreOn(def, genre)) return genre;
+  const int dir = step < 0 ? -1 : 1;
+  for (int i = 1; i <= kRankingCategories; ++i) {
+    const int c = ((genre + dir * i) % kRankingCategories + kRankingCategories) % kRankingCategories;
+    if (GenreOn(def, c)) return c;
+  }
+  return genre;
+}
+
+int GenreCount(const RankingDef& def) {
+  if (!def.bOn) return 0;
+  int n = 0;
+  for (int c = 0; c < kRankingCategories; ++c) n += GenreOn(def, c) ? 1 : 0;
+  return n;
 }

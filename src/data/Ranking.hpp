@@ -56,3 +56,11 @@ int InsertRanking(RankingData& ranking, int category, const std::string& name, i
 // "MM:SS.hh" of a clear time in hundredths of a second (at least two digits
 // of minutes; a negative part gets a "-" of its own).
 std::string FormatClearTime(int hundredths);
+
+struct RankingDef;
+// The ranking genre moved by step (+1 next, -1 previous, 0 stay) to a
+// category the play kind's ranking enables, wrapping round; unchanged when
+// none is enabled.
+int SwitchGenre(const RankingDef& def, int genre, int step);
+// The number of ranked categories: 0 when the play kind's ranking is off.
+int GenreCount(const RankingDef& def);

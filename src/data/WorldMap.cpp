@@ -1,5 +1,7 @@
 #include "data/WorldMap.hpp"
 
+#include <cstdlib>
+
 #include "core/Text.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
@@ -104,4 +106,54 @@ bool LoadWorldMap(int challengeStages) {
   if (!LoadPlayerFile(WorldMap(), paths::kWorldMap)) return false;
   SetProgressLimits(WorldMap().Bounds(), challengeStages);
   return true;
+}
+
+namespace {
+int Value(const std::vector<int>& values, int index) {
+  return index >= 0 && index < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(index)] : 0;
+}
+
+bool Compare(int v, int c, int how) {
+  switch (how) {
+    case 0: return v == c;
+    case 1: return v != c;
+    case 2: return v >= c;
+    case 3: return v <= c;
+    case 4: return v > c;
+    case 5: return v < c;
+    case 6: return c == 0 || std::llabs(v) % c == 0;
+    case 7: return c != 0 && std::llabs(v) % c != 0;
+    default: return false;
+  }
+}
+}  // namespace
+
+const MapEntry* ActiveEntry(const MapPoint& point, const GameProgress& progress) {
+  for (const MapEntry& e : point.entries) {
+    if (e.nCondSwitch > 0 && Value(progress.switches, e.nCondSwitch) == 0) continue;
+    if (e.nCondVariable != 0 && !Compare(Value(progress.variables, e.nCondVariable), e.nCondValue, e.nCondCompare))
+      continue;
+    if (progress.nTotalScore < e.nRequiredScore) continue;
+    return &e;
+  }
+  return nullptr;
+}
+
+const MapPoint* PointAt(const WorldMapData& map, int x, int y) {
+  for (const MapPoint& p : map.points)
+    if (p.x == x && p.y == y) return &p;
+  return nullptr;
+}
+
+bool TerrainBlocked(const WorldMapData& map, int x, int y) {
+  if (x < 0 || y < 0 || x >= map.nWidth || y >= map.nHeight) return true;
+  const long long tile = x + (static_cast<long long>(y) << map.nPitchShift);
+  if (tile >= static_cast<long long>(map.tiles.size())) return true;
+  const int kind = map.tiles[static_cast<std::size_t>(tile)];
+  if (kind < 0 || kind >= static_cast<int>(map.terrains.size())) return true;
+  return map.terrains[static_cast<std::size_t>(kind)].bBlocked != 0;
+}
+
+bool EntryCleared(const MapEntry& entry, const GameProgress& progress) {
+  return Value(progress.switches, entry.nStage) != 0;
 }

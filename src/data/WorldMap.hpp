@@ -81,3 +81,14 @@ WorldMapData& WorldMap();
 // normalisation of stored plays. False (the map unchanged) when the file is
 // missing, newer or damaged.
 bool LoadWorldMap(int challengeStages);
+
+// The first entry of a point whose conditions hold with the play's switches,
+// variables and total score, or null.
+const MapEntry* ActiveEntry(const MapPoint& point, const GameProgress& progress);
+// The first point at a cell, or null.
+const MapPoint* PointAt(const WorldMapData& map, int x, int y);
+// Whether the terrain of a cell stops the figure (cells outside the map and
+// unknown terrain do).
+bool TerrainBlocked(const WorldMapData& map, int x, int y);
+// A stage entry is cleared when the switch of its stage number is on.
+bool EntryCleared(const MapEntry& entry, const GameProgress& progress);

@@ -3,7 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "scenes/ChallengeScene.hpp"
+#include "scenes/MapMenuScene.hpp"
+#include "scenes/OptionScene.hpp"
 #include "scenes/PlayStart.hpp"
+#include "scenes/TitleScene.hpp"
+#include "scenes/WorldMapScene.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/StageInPlay.hpp"
@@ -11,7 +16,14 @@
 
 void UseGameScenes() {
   Scenes().factory = [](int index) -> std::unique_ptr<cScene> {
-    if (index != kSceneStage) return std::make_unique<cIdleScene>(index);
+    switch (index) {
+      case kSceneTitle: return std::make_unique<cSceneTitle>();
+      case kSceneWorldMap: return std::make_unique<cSceneWorldMap>();
+      case kSceneMapMenu: return std::make_unique<cSceneMapMenu>();
+      case kSceneChallenge: return std::make_unique<cSceneChallenge>();
+      case kSceneOption: return std::make_unique<cSceneOption>();
+      default: break;
+    }
     StageSceneHooks hooks;
     hooks.beginWaitFrame = [] { return BeginWaitFrame(Frames()); };
     hooks.presentWaitFrame = [] { PresentWaitFrame(Frames()); };

@@ -25,6 +25,9 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   if (const cScene* s = sm.Current()) {
     j["scene"]["state"] = s->state;
     j["scene"]["subState"] = s->subState;
+    cScene::Values values;
+    s->Describe(values);
+    for (const auto& [name, value] : values) j["scene"]["view"][name] = value;
   }
   const cStage& stage = PlayStage();
   j["stage"] = {{"loaded", stage.bLoaded},
@@ -38,6 +41,20 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
                    {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},
                    {"lives", p.lives},                        {"extraLives", p.nExtraLives}};
+  nlohmann::json switchesOn = nlohmann::json::array();
+  for (std::size_t i = 0; i < p.switches.size(); ++i)
+    if (p.switches[i] != 0) switchesOn.push_back(i);
+  nlohmann::json challenges = nlohmann::json::array();
+  for (const ChallengeRecord& r : p.challengeRecords) challenges.push_back({r.bCleared, r.nBestScore});
+  j["progress"].update({{"map", {p.nMapX, p.nMapY}},
+                        {"saveSlot", p.saveSlot},
+                        {"autoSaveOn", p.autoSaveOn},
+                        {"totalScore", p.nTotalScore},
+                        {"switchesOn", switchesOn},
+                        {"unlockedChallenges", p.nUnlockedChallenges},
+                        {"challenges", challenges},
+                        {"rankingDisplay", p.bRankingDisplay},
+                        {"rankingGenre", p.nRankingGenre}});
   // The colour animation: the pulse colour of entry 1 (grey, red = green =
   // blue) and the animated palette entries 208-239 as shown.
   nlohmann::json rotating = nlohmann::json::array();

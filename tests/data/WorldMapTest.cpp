@@ -161,3 +161,71 @@ TEST_F(WorldMapFile, LoadsWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+// The entry a point offers: the first whose switch, variable and score
+// conditions hold.
+TEST(WorldMap, ThePointOffersItsFirstEntryWhoseConditionsHold) {
+  struct Case {
+    const char* what;
+    int condSwitch, condVariable, value, compare, requiredScore;
+    bool active;
+  };
+  // Switch 3 is on, variable 5 holds -6, the total score is 100.
+  const Case cases[] = {
+      {"no conditions", 0, 0, 0, 0, 0, true},
+      {"switch on", 3, 0, 0, 0, 0, true},
+      {"switch off", 4, 0, 0, 0, 0, false},
+      {"negative switch: none", -1, 0, 0, 0, 0, true},
+      {"v = c", 0, 5, -6, 0, 0, true},
+      {"v != c", 0, 5, -6, 1, 0, false},
+      {"v >= c", 0, 5, -6, 2, 0, true},
+      {"v <= c", 0, 5, -7, 3, 0, false},
+      {"v > c", 0, 5, -7, 4, 0, true},
+      {"v < c", 0, 5, -6, 5, 0, false},
+      {"|v| divisible by 3", 0, 5, 3, 6, 0, true},
+      {"divisible by 0 always holds", 0, 5, 0, 6, 0, true},
+      {"not divisible by 4", 0, 5, 4, 7, 0, true},
+      {"not divisible by 0 never holds", 0, 5, 0, 7, 0, false},
+      {"unknown comparison", 0, 5, -6, 8, 0, false},
+      {"score reached", 0, 0, 0, 0, 100, true},
+      {"score short", 0, 0, 0, 0, 101, false},
+  };
+  GameProgress p;
+  p.switches.assign(10, 0);
+  p.switches[3] = 1;
+  p.variables.assign(10, 0);
+  p.variables[5] = -6;
+  p.nTotalScore = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapPoint point;
+    point.entries.resize(2);
+    MapEntry& e = point.entries[0];
+    e.nCondSwitch = c.condSwitch;
+    e.nCondVariable = c.condVariable;
+    e.nCondValue = c.value;
+    e.nCondCompare = c.compare;
+    e.nRequiredScore = c.requiredScore;
+    point.entries[1].nCondSwitch = 4;  // never active here
+    const MapEntry* active = ActiveEntry(point, p);
+    EXPECT_EQ(active, c.active ? &point.entries[0] : nullptr);
+  }
+}
+
+TEST(WorldMap, TerrainBlocksByItsKindAndTheMapEdge) {
+  WorldMapData map;
+  map.nWidth = 25;
+  map.nHeight = 3;
+  map.nPitch = 32;
+  map.nPitchShift = 5;
+  map.terrains.resize(2);
+  map.terrains[1].bBlocked = 1;
+  map.tiles.assign(32 * 3, 0);
+  map.tiles[67] = 1;  // cell (3, 2)
+  map.tiles[5] = 7;   // an unknown kind at (5, 0)
+  EXPECT_TRUE(TerrainBlocked(map, 3, 2));
+  EXPECT_FALSE(TerrainBlocked(map, 2, 2));
+  EXPECT_TRUE(TerrainBlocked(map, 5, 0));
+  EXPECT_TRUE(TerrainBlocked(map, 25, 0));
+  EXPECT_TRUE(TerrainBlocked(map, 0, -1));
+}

@@ -182,7 +182,7 @@ TEST(CommandTable, EveryKindRunsOnce) {
   p.fx->Frames(3);
   for (const cFlowRun& f : p.Hero().flows.runs) EXPECT_GE(f.nStarts, 1) << f.nIndex;
   const auto& lines = p.fx->services.lines;
-  for (int kind : {kCmdShot, kCmdMessage, kCmdStatusOp2, kCmdRunCode, kCmdPlayBgm}) {
+  for (int kind : {kCmdMessage, kCmdStatusOp2, kCmdRunCode, kCmdPlayBgm}) {
     const std::string name(CmdKindName(kind));
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& l) { return l.find(name) != std::string::npos; }),

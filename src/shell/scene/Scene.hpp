@@ -4,6 +4,8 @@
 // initialised the scene yet. State 0 fades in, the last state fades out and
 // hands over to `nextScene`.
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class cScene {
@@ -25,6 +27,10 @@ class cScene {
 
   int Index() const { return index_; }
   virtual bool IsMenuScene() const { return true; }
+  // What the state dump shows of the scene beyond its state: named values
+  // such as the menu cursor row.
+  using Values = std::vector<std::pair<std::string, int>>;
+  virtual void Describe(Values& /*out*/) const {}
 
   int state = -1;
   int subState = 0;

@@ -7,6 +7,9 @@
 
 #include "shell/scene/Scene.hpp"
 
+// The kinds of play (`playKind`).
+enum PlayKind { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3 };
+
 enum SceneIndex { kSceneTitle = 0, kSceneWorldMap = 1, kSceneMapMenu = 2, kSceneChallenge = 3, kSceneStage = 4, kSceneOption = 5, kSceneCount = 6 };
 
 struct SceneManager {

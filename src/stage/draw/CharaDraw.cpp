@@ -101,8 +101,11 @@ void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c) {
   if (c.nGaugeFrames > 0) DrawCharaGauges(dst, c, x, y, size);
 }
 
-void DrawCharas(DDSURFACEDATA* dst, const cPlay& play, int layer) {
+void DrawHero(DDSURFACEDATA* dst, const cPlay& play, int layer) {
   if (const cChara* hero = play.Hero(); hero && InLayer(*hero, layer)) DrawChara(dst, play, *hero);
+}
+
+void DrawOtherCharas(DDSURFACEDATA* dst, const cPlay& play, int layer) {
   for (const auto& c : play.Charas())
     if (InLayer(*c, layer)) DrawChara(dst, play, *c);
 }

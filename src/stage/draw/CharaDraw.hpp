@@ -7,9 +7,10 @@
 class cPlay;
 class cChara;
 
-// Draws the hero and then the computer characters whose display layer is
-// `layer` (every character for -1).
-void DrawCharas(DDSURFACEDATA* dst, const cPlay& play, int layer);
+// Draws the hero, or the computer characters, whose display layer is
+// `layer` (all of them for -1).
+void DrawHero(DDSURFACEDATA* dst, const cPlay& play, int layer);
+void DrawOtherCharas(DDSURFACEDATA* dst, const cPlay& play, int layer);
 // Draws one character: nothing while it is invisible or transparent, only
 // its death effect while it is dying.
 void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c);

@@ -4,6 +4,7 @@
 #include "stage/draw/CharaDraw.hpp"
 #include "stage/draw/EffectDraw.hpp"
 #include "stage/draw/MapDraw.hpp"
+#include "stage/draw/ObjectDraw.hpp"
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/play/Play.hpp"
 
@@ -34,10 +35,16 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
     return;
   }
   DrawMapLayer(dst, play, 0);
+  auto drawLayer = [&](int layer) {
+    DrawHero(dst, play, layer);
+    DrawItems(dst, play, layer);
+    DrawOtherCharas(dst, play, layer);
+    DrawShots(dst, play, layer);
+  };
   if (play.Settings().bLayered)
-    for (int layer = 0; layer < kDisplayLayers; ++layer) DrawCharas(dst, play, layer);
+    for (int layer = 0; layer < kDisplayLayers; ++layer) drawLayer(layer);
   else
-    DrawCharas(dst, play, -1);
+    drawLayer(-1);
   DrawMapLayer(dst, play, 1);
   backgrounds.Draw(dst, layers, camX, camY, true);
   if (overlay.effects) overlay.effects->Draw(dst, play);

@@ -6,6 +6,7 @@
 #include "stage/flows/CmdFlowLevel.hpp"
 #include "stage/flows/CmdFlowOp.hpp"
 #include "stage/flows/CmdMove.hpp"
+#include "stage/flows/CmdShot.hpp"
 #include "stage/flows/CmdStageClear.hpp"
 
 namespace {
@@ -29,11 +30,11 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CancelMove, nullptr},  // 移動の無効化
     {ChangeDir, nullptr},  // 向き変更
     {Jump, PrepareJump},  // ジャンプ
-    {CmdNotYet, nullptr},  // ショット
-    {CmdNotYet, nullptr},  // ソード
-    {CmdNotYet, nullptr},  // ブロック召喚
-    {CmdNotYet, nullptr},  // キャラ召喚
-    {CmdNotYet, nullptr},  // アイテム召喚
+    {CmdShot, nullptr},  // ショット
+    {CmdSword, PrepareSword},  // ソード
+    {CmdSummonBlock, nullptr},  // ブロック召喚
+    {CmdSummonChara, nullptr},  // キャラ召喚
+    {CmdSummonItem, nullptr},  // アイテム召喚
     {CmdFlowOp, nullptr},  // フローの操作
     {CmdStageClear, nullptr},  // ステージクリア
     {CmdGameWait, nullptr},  // ゲームウエイト

@@ -19,6 +19,7 @@
 #include "stage/play/PlayMap.hpp"
 #include "stage/play/PlayRandom.hpp"
 #include "stage/play/PlayServices.hpp"
+#include "stage/play/PlayShot.hpp"
 
 struct GameProgress;
 struct ProjectDatabase;
@@ -88,7 +89,7 @@ enum HeroDeath {
 // The triggers the simulation fires on characters (flow trigger numbers).
 enum PlayTrigger {
   kTrigAlways = 0, kTrigDamaged = 1, kTrigImpacted = 2, kTrigDied = 3, kTrigContact = 4,
-  kTrigTouchBlockChara = 5, kTrigStandBlockChara = 6, kTrigBlock = 9, kTrigBlockSide = 10,
+  kTrigTouchBlockChara = 5, kTrigStandBlockChara = 6, kTrigShotHit = 7, kTrigItem = 8, kTrigBlock = 9, kTrigBlockSide = 10,
   kTrigBlockLeft = 11, kTrigBlockRight = 12, kTrigBlockVertical = 13, kTrigBlockTop = 14,
   kTrigBlockBottom = 15, kTrigRiddenByPlayer = 16, kTrigRidden = 17, kTrigChildDamaged = 18,
   kTrigChildImpacted = 19, kTrigChildContact = 20, kTrigStageStart = 21,
@@ -110,6 +111,9 @@ struct FlowRunner {
   // Appearance conditions of a character, block or item against the hero
   // (mode 0: all hold, 1: any holds). Without it every list holds.
   std::function<bool(const class cPlay&, const std::vector<cEdCond>& conds, int mode)> Holds;
+  // Runs an item's command list for a character: 0, 1 the stage ends, 2 the
+  // character's HP ran out.
+  std::function<int(class cPlay&, cChara&, const std::vector<cEdCmd>& cmds)> RunItem;
 };
 
 // Where a stage clear asked by a flow command leads: the next stage's number
@@ -280,6 +284,42 @@ class cPlay {
   // Is the rectangle on screen (overlaps the view)?
   bool OnScreen(const PlayRect& r) const;
 
+  // Attack objects and items (PlayShots.cpp, PlaySword.cpp, PlayItems.cpp).
+  const std::vector<std::unique_ptr<cShot>>& Shots() const { return shots_; }
+  std::vector<std::unique_ptr<cShot>>& Shots() { return shots_; }
+  const std::vector<std::unique_ptr<cItem>>& Items() const { return items_; }
+  // A projectile of the owner; null when the play holds as many attack
+  // objects as it takes.
+  cShot* AddShot(const cChara& owner, const cEdShot& rec, const ShotLaunch& launch);
+  // Starts sword number rec.nMoveKind of the database on the owner; false
+  // when there is no such sword or no room.
+  bool StartSword(const cChara& owner, const cEdShot& rec);
+  // A computer character summoned from a palette template, its body's cell
+  // at (cellLeft, cellTop); null when the play holds as many as it takes.
+  cChara* SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef ref, double cellLeft, double cellTop,
+                      const cEdShot& rec);
+  // An item entering play with its drawn cell at (cellLeft, cellTop) and a
+  // life in sub-steps (kEndlessLife: endless); null when capped.
+  cItem* AddItem(const cStageItem& rec, double cellLeft, double cellTop, int life);
+  // Palette entries by kind (kPaletteCommon or kPaletteStage) and index;
+  // null outside the lists.
+  const cStageItem* PaletteItem(int kind, int index) const;
+  const cStageChara* PaletteChara(int kind, int index) const;
+  const cStageBlock* PaletteBlock(int kind, int index) const;
+  // Places the block template at the cell of world dot (x, y) (or erases the
+  // cell, by the mode); `changed` holds the cells mode 2 changed in this
+  // firing.
+  struct BlockSummon {
+    int nMode = 0;
+    bool bAvoidHero = false, bAvoidChara = false;
+  };
+  void SummonBlock(const cStageBlock& tpl, const BlockSummon& how, double x, double y, std::vector<int>& changed);
+  // Gives an item's effect to a character: its sound, then its command list.
+  // 0, 1 when the effect ends the stage, 2 when the character's HP ran out.
+  int GiveItem(const cStageItem* item, cChara& c);
+  // The items the hero touches now that apply only once until it leaves.
+  const std::vector<int>& TouchedItems() const { return touchedItems_; }
+
  private:
   cStage& stage_;
   const cStage* kept_;
@@ -305,6 +345,11 @@ class cPlay {
   // The block characters whose body may overlap the span [left, right].
   std::pair<std::size_t, std::size_t> BlockCharasNear(double left, double right) const;
   PADSTATE pad_;
+  std::vector<std::unique_ptr<cShot>> shots_;
+  std::vector<std::unique_ptr<cItem>> items_;
+  int nextShotId_ = 0, nextItemId_ = 0;
+  std::vector<int> touchedItems_;
+  bool bCapReported_ = false;
 
   // Set-up (PlaySetup.cpp).
   void SpawnPlaced(const cStageChara& rec, int placed, bool hero);
@@ -326,7 +371,8 @@ class cPlay {
   void SetBasicAnim(cChara& c, int anim);
   void AdvanceAnimations();
   void ApplyRemovalRules();
-  bool OutsideRule(const cChara& c, int rule) const;
+  // Whether a rectangle is outside removal rule `rule` (0..4) of the stage.
+  bool OutsideRule(const PlayRect& c, int rule) const;
   void CountTime();
   void ComputeResults();
   // Physics (PlayPhysics.cpp).
@@ -370,9 +416,30 @@ class cPlay {
   void ReportHit(cChara& defender, const cChara& attacker);
   void Guard(cChara& c, int attackerId);
   bool KillComputerChara(cChara& c);  // sound 9 and death; true when the stage ends
+  // Attack objects (PlayShots.cpp, PlaySword.cpp).
+  void MoveShots(int s);
+  void ProjectileStep(cShot& sh, int s);
+  void SteerShot(cShot& sh);
+  void SwordStep(cShot& sh);
+  bool ShotTouchesBlock(const cShot& sh);
+  int AttackContacts();  // 0, 1 stage ends, 2 the hero died
+  int ShotHits(cShot& sh, cChara& m);
+  void ShotsAgainstEachOther();
+  void EraseFinishedShots();
+  bool AtCap(std::size_t count);
+  // Items (PlayItems.cpp).
+  void PlaceItems();
+  void ItemAppearance();
+  void CountItemLives();
+  void ApplyItemRemovalRule();
+  int ItemPickUp();
+  int StandingItem(cChara& h);
   // Effects (PlayEffects.cpp).
   // The attacker's hit effect over the overlap of the two A boxes.
   void AddHitEffect(const cChara& attacker, const cChara& defender);
+  // Effect `number` of an attacker of size factor `size` over the overlap of
+  // two boxes.
+  void AddHitEffect(int number, int size, const PlayRect& a, const PlayRect& d);
   // One drawn frame of the running effects and of the characters' effects: a
   // computer character whose death effect ended leaves play.
   void AdvanceEffects();

@@ -168,6 +168,11 @@ bool cPlay::Die(cChara& c) {
   Fire(c, kTrigDied);
   if (flows.RunTick) flows.RunTick(*this, c, true);
   AddScore(c.rec.nScore);
+  if (!c.bHero && c.rec.nCarriedItem >= 0 && c.rec.nCarriedItem < static_cast<int>(stage_.items.size())) {
+    const int r = GiveItem(&stage_.items[static_cast<std::size_t>(c.rec.nCarriedItem)], *hero_);
+    if (r == 1) return true;
+    if (r == 2) bHpCheckRequest = true;  // the hero dies at the next sub-step
+  }
   if (nEndRequest == 1) return true;
   auto& list = forces_[static_cast<std::size_t>(std::clamp<int>(c.Force(), 0, 7))];
   std::erase(list, c.nId);

@@ -147,6 +147,49 @@ json CharaJson(const cPlay& play, const cChara& c) {
 
 }  // namespace
 
+namespace {
+
+// Attack objects in list order, and items.
+json ShotsJson(const cPlay& play) {
+  json out = json::array();
+  for (const auto& p : play.Shots()) {
+    const cShot& sh = *p;
+    out.push_back({{"id", sh.nId},
+                   {"kind", sh.bSword ? "sword" : "shot"},
+                   {"owner", sh.nOwner},
+                   {"force", sh.nForce},
+                   {"side", sh.nSide},
+                   {"box", RectJson(sh.Box())},
+                   {"speed", {sh.velX, sh.velY}},
+                   {"moveKind", sh.nMoveKind},
+                   {"facesRight", sh.bFacesRight},
+                   {"ticks", sh.nTicks},
+                   {"life", sh.nLife},
+                   {"rangeLeft", sh.nTimer},
+                   {"frame", sh.nFrame},
+                   {"hits", sh.hitList},
+                   {"finished", sh.bFinished}});
+  }
+  return out;
+}
+
+json ItemsJson(const cPlay& play) {
+  json out = json::array();
+  for (const auto& p : play.Items()) {
+    const cItem& it = *p;
+    out.push_back({{"id", it.nId},
+                   {"pickup", it.rec.nPickup},
+                   {"cell", {it.cellLeft, it.cellTop}},
+                   {"box", RectJson(it.box)},
+                   {"present", it.bPresent},
+                   {"visible", it.bVisible},
+                   {"life", it.nLife}});
+  }
+  return out;
+}
+
+}  // namespace
+
 nlohmann::json PlayToJson(const cPlay& play) {
   const StageSettings& s = play.Settings();
   json vars = json::object();
@@ -193,5 +236,8 @@ nlohmann::json PlayToJson(const cPlay& play) {
       {"keyHistory", KeyHistoryJson(play.Pad())},
       {"characters", charas},
       {"effects", effects},
+      {"shots", ShotsJson(play)},
+      {"items", ItemsJson(play)},
+      {"touchedItems", play.TouchedItems()},
   };
 }

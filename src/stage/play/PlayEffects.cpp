@@ -11,18 +11,21 @@ long long Whole(double v) { return static_cast<long long>(v); }
 }  // namespace
 
 void cPlay::AddHitEffect(const cChara& a, const cChara& d) {
-  const int number = a.rec.nBodyHitEffect;
+  AddHitEffect(a.rec.nBodyHitEffect, a.SizeFactor(), a.boxA, d.boxA);
+}
+
+void cPlay::AddHitEffect(int number, int size, const PlayRect& a, const PlayRect& d) {
   if (number <= 0 || number >= static_cast<int>(db_.effects.size())) return;
   const EffectEntry& entry = db_.effects[static_cast<std::size_t>(number)];
   // A sized entry grows with the attacker and scatters as far.
-  const int k = entry.bSized ? std::clamp<int>(a.SizeFactor(), 1, 10) : 1;
+  const int k = entry.bSized ? std::clamp(size, 1, 10) : 1;
   EffectRun run;
   run.nNumber = number;
   run.w = entry.nCellWidth * k;
   run.h = entry.nCellHeight * k;
   run.bScaled = k > 1;
-  const long long left = Whole(std::max(a.boxA.left, d.boxA.left)), right = Whole(std::min(a.boxA.right, d.boxA.right));
-  const long long top = Whole(std::max(a.boxA.top, d.boxA.top)), bottom = Whole(std::min(a.boxA.bottom, d.boxA.bottom));
+  const long long left = Whole(std::max(a.left, d.left)), right = Whole(std::min(a.right, d.right));
+  const long long top = Whole(std::max(a.top, d.top)), bottom = Whole(std::min(a.bottom, d.bottom));
   run.x = static_cast<double>(left + (right - left + 1) / 2 - run.w / 2);
   run.y = static_cast<double>(top + (bottom - top + 1) / 2 - run.h / 2);
   run.x += random.Between(-4 * k, 4 * k);

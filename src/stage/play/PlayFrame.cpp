@@ -98,11 +98,15 @@ int cPlay::RunSubStep(int s) {
   nSubStep = s;
   ++nSubStepCount;
   AppearancePass();
+  ItemAppearance();
   blockCharas_.clear();
   blockCharasSorted_ = false;
   for (auto& c : charas_)
     if (c->IsBlockChara()) blockCharas_.push_back(c.get());
-  if (!HeroDying()) CountLives();
+  if (!HeroDying()) {
+    CountLives();
+    CountItemLives();
+  }
   if (bHpCheckRequest) {
     if (int r = HpCheck()) return r;
   }
@@ -150,8 +154,22 @@ int cPlay::RunSubStep(int s) {
     }
     if (int r = runOthers(false)) return r;
   }
-  if (s == 1) ApplyRemovalRules();
+  MoveShots(s);
+  if (s == 1) {
+    ApplyRemovalRules();
+    ApplyItemRemovalRule();
+  }
   if (!HeroDying()) {
+    // Attack objects, items: 1 ends the stage, 2 the hero died.
+    auto ended = [&](int r) {
+      if (r == 2) nHeroDeathCause = kAlive;
+      return r == 1 ? kStepStageEnd : r == 2 ? kStepDeath : kStepGoOn;
+    };
+    if (int r = ended(StandingItem(*hero_))) return r;
+    const std::size_t marked = static_cast<std::size_t>(s - 1);
+    if (marked < subStepMask.size() && subStepMask[marked]) {
+      if (int r = ended(AttackContacts())) return r;
+    }
     int r = CharaContacts();
     if (r == 1) return kStepStageEnd;
     if (r == 2) {
@@ -159,6 +177,8 @@ int cPlay::RunSubStep(int s) {
       services_.Report(DeathLine(kDeadCrushed));
       return kStepDeath;
     }
+    ShotsAgainstEachOther();
+    if (int e = ended(ItemPickUp())) return e;
   }
   return kStepGoOn;
 }
@@ -219,7 +239,7 @@ void cPlay::StartSubStep(cChara& c) {
   if (c.bHero) c.nPrevStandCell = c.nStandCell;
 }
 
-bool cPlay::OutsideRule(const cChara& c, int rule) const {
+bool cPlay::OutsideRule(const PlayRect& c, int rule) const {
   const cStageArea& a = stage_.areas[static_cast<std::size_t>(rule)];
   return (a.bLeft && c.right < camX.pos - a.nMargin[0] * 32.0) ||
          (a.bRight && c.left >= camX.pos + 640 + a.nMargin[1] * 32.0) ||
@@ -230,7 +250,7 @@ bool cPlay::OutsideRule(const cChara& c, int rule) const {
 void cPlay::ApplyRemovalRules() {
   for (auto& c : charas_) {
     int rule = c->IsBlockChara() ? 1 : 0;
-    if (!c->bRemoved && removalRuleOn[static_cast<std::size_t>(rule)] && OutsideRule(*c, rule)) Remove(*c);
+    if (!c->bRemoved && removalRuleOn[static_cast<std::size_t>(rule)] && OutsideRule(c->Body(), rule)) Remove(*c);
   }
 }
 

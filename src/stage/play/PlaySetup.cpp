@@ -188,6 +188,10 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   nextId_ = 0;
   byId_.clear();
   blockCharas_.clear();
+  shots_.clear();
+  items_.clear();
+  nextShotId_ = 0;
+  bCapReported_ = false;
   if (!bLoadStage && kept_ && kept_ != &stage_) stage_.CopyPlayDataFrom(*kept_);
   random.Seed(nSeed);
 
@@ -236,6 +240,7 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   for (std::size_t i = 0; i < stage_.charas.size(); ++i)
     if (stage_.charas[i].nSide == kSideComputer) SpawnPlaced(stage_.charas[i], static_cast<int>(i), false);
   services_.Report("11");
+  PlaceItems();
   services_.Report("12");
   services_.Report("C");
   services_.Report("D");
@@ -269,8 +274,10 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   SetTarget(*hero_, 0, hero_->nId);
   for (auto& c : charas_) SetTarget(*c, 0, hero_->nId);
   AppearancePass();
+  ItemAppearance();
   StageStartTriggers();
   AppearancePass();
+  ItemAppearance();
   bStatusBar = s.bStatusBar != 0;
   services_.Report("Out SetStage");
   return true;

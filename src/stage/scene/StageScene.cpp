@@ -3,6 +3,7 @@
 #include "core/Log.hpp"
 #include "data/Database.hpp"
 #include "data/GameProgress.hpp"
+#include "data/PlayerFiles.hpp"
 #include "data/SystemData.hpp"
 #include "input/FrameInput.hpp"
 #include "input/Pad.hpp"
@@ -29,7 +30,6 @@ constexpr int kPauseLabels = 19;                      // labels 19..22: end, res
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
 constexpr DWORD kBlankColour = 16;
-enum PlayKind { kPlayStory = 0, kPlayChallenge = 1, kPlayFree = 2, kPlayReplay = 3 };
 
 DDSURFACEDATA* Back() { return &Display().BackBuffer; }
 
@@ -164,6 +164,13 @@ void cStageScene::EndScene(int next) {
   state = kStageFadeOut;
 }
 
+// Back to the world map without a clear: the map puts the figure back on the
+// cell it came from instead of starting the stage again.
+void cStageScene::LeaveForMap() {
+  Progress().bReturnToMap = 1;
+  EndScene(kSceneWorldMap);
+}
+
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
@@ -201,6 +208,7 @@ int cStageScene::PlayState() {
   if (outcome == PlayOutcome::kStageClear) {
     state = kStageClear;
     counter_ = 0;
+    FindClearRankings();
   } else if (outcome == PlayOutcome::kHeroDeathOver) {
     AfterHeroDeath();
   }
@@ -244,7 +252,7 @@ int cStageScene::PauseState() {
       state = kStageStart;
       break;
     case 3:
-      EndScene(kSceneWorldMap);
+      LeaveForMap();
       break;
     default:
       break;
@@ -264,7 +272,13 @@ int cStageScene::ClearState() {
   if (s.bShortClear) {
     leave = counter_ >= kClearCounterDone;
   } else if (counter_ >= kClearCounterDone && NewlyPressed(0)) {
-    PlaySystemSound(kSoundDecide);
+    // In the automatic registration modes the places reached are entered
+    // (the name entry is not there yet: the run's player name in mode 2).
+    const int mode = Options().nRankingMode;
+    if (reach_.Reached() && (mode == 2 || mode == 3))
+      RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), mode == 3 ? Options().rankingName : Progress().rankingName);
+    else
+      PlaySystemSound(kSoundDecide);
     leave = true;
   }
   if (!leave) return 1;
@@ -276,6 +290,7 @@ int cStageScene::ClearState() {
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
+      RecordChallengeClear(p, play_->nScore, System().nChallengeStages);
       EndScene(kSceneChallenge);
       break;
     default:
@@ -285,13 +300,22 @@ int cStageScene::ClearState() {
   return 1;
 }
 
+void cStageScene::FindClearRankings() {
+  const SceneManager& sm = Scenes();
+  reach_ = RankingReach{};
+  if (!sm.rankingOn && !sm.freeStageStart) return;
+  std::array<int, kRankingCategories> values{};
+  for (int c = 0; c < kRankingCategories; ++c) values[static_cast<std::size_t>(c)] = play_->results[static_cast<std::size_t>(c)];
+  reach_ = FindRankingPlaces(System(), sm.playKind, sm.freeStageStart != 0, PlayStage(), Progress(), values);
+}
+
 int cStageScene::ContinueState() {
   const int choice = MenuFrame();
   if (choice == 0) {
     SetStage(true, false);
     state = kStageStart;
   } else if (choice == 1) {
-    EndScene(kSceneWorldMap);
+    LeaveForMap();
   }
   return 1;
 }

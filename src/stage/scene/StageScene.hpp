@@ -12,6 +12,7 @@
 #include "stage/draw/EffectDraw.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
+#include "stage/scene/StageRanking.hpp"
 
 class cPlay;
 struct PADSTATE;
@@ -94,6 +95,9 @@ class cStageScene : public cScene {
   bool NewlyPressed(int button) const;
   void AfterHeroDeath();
   void EndScene(int next);
+  void LeaveForMap();
+  // Finds the ranking places a cleared stage reaches, when rankings apply.
+  void FindClearRankings();
   void DrawFrame(bool advance);
 
   StageSceneHooks hooks_;
@@ -103,6 +107,8 @@ class cStageScene : public cScene {
   EffectPictures effects_;
   StageMenu menu_;
   int counter_ = 0;
+  // The ranking places the cleared stage reaches.
+  RankingReach reach_;
   int savedState_ = kStagePlay;
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;

@@ -1,0 +1,30 @@
+#pragma once
+// The challenge stage choice (scene 3): the list of challenge stages with
+// their cleared marks and best scores; the chosen stage is loaded and played.
+#include <string>
+
+#include "data/Ranking.hpp"
+#include "shell/scene/Scene.hpp"
+
+class cSceneChallenge : public cScene {
+ public:
+  cSceneChallenge();
+  void Init() override;
+  void Describe(Values& out) const override;
+
+  // The file of challenge stage n (from 1) as the game names it.
+  static std::string StageName(int n);
+
+ private:
+  enum State { kFadeIn = 0, kChoice, kFadeOut };
+  int ChoiceState();
+  int StageCount() const;
+  void Draw();
+
+  // Records the stage under the cursor as the current one and loads its
+  // ranking.
+  void SelectStage();
+
+  int first_ = 0;
+  RankingData ranking_;
+};

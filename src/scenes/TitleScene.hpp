@@ -1,0 +1,34 @@
+#pragma once
+// The title scene (scene 0): the title picture and the game-mode menu, and
+// the story slot choice of a new game or a continued one.
+#include <vector>
+
+#include "data/PlayerFiles.hpp"
+#include "shell/scene/Scene.hpp"
+
+// Title menu items.
+enum TitleItem { kTitleNew = 0, kTitleContinue, kTitleChallenge, kTitleFree, kTitleReplay, kTitleOptions, kTitleQuit };
+
+class cSceneTitle : public cScene {
+ public:
+  cSceneTitle();
+  void Init() override;
+  void Describe(Values& out) const override;
+
+  // The enabled items in item order (item 0 alone when none is). Free play
+  // and replays need a file chooser, which the player does not have yet: they
+  // are left out.
+  static std::vector<int> EnabledItems();
+
+ private:
+  enum State { kFadeIn = 0, kMenu, kNewSlot, kContinueSlot, kFadeOut };
+  int MenuState();
+  int SlotState();
+  void Choose(int item);
+  void Draw();
+  int MenuX() const;
+
+  std::vector<int> items_;
+  std::vector<SlotSummary> slots_;
+  int firstSlot_ = 0;
+};

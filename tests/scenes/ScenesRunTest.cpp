@@ -1,0 +1,317 @@
+// The scenes around the stages played by the real program: the title menu,
+// the world map, the map menu with its saves, the challenge choice and the
+// options, driven by scripted input and read back from state dumps and the
+// player's files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stage/StageGame.hpp"
+
+namespace {
+
+using stagegame::json;
+using testsupport::EditDataFile;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+constexpr int kDumpEvery = 5;
+
+// A game whose stage clears on its first frame (the clear is short and has
+// no banner), so a stage started from a scene comes straight back.
+void ClearingGame(const TempDir& dir) {
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    s["settings"]["shortClear"] = 1;
+    s["settings"]["clearBanner"] = 0;
+    json clear = {{"nTrigger", 0}, {"cmds", {{{"nKind", "ステージクリア"}}}}};
+    s["charas"][0]["flows"] = {clear};
+  });
+}
+
+void EditSystem(const TempDir& dir, const std::function<void(json&)>& edit) {
+  EditDataFile(dir / "data" / "System.dat", [&](json& j) { edit(j["record"]); });
+}
+
+json Entry(int kind, int stage, const std::string& file, int condSwitch = 0, int manual = 0) {
+  return {{"kind", kind},         {"iconRow", 0},     {"stage", stage},     {"manual", manual}, {"reentry", 0},
+          {"unused", 0},          {"condSwitch", condSwitch}, {"condVariable", 0}, {"condValue", 0},
+          {"condCompare", 0},     {"requiredScore", 0}, {"startEnabled", 0}, {"start1", 0},    {"start2", 0},
+          {"caption", "S"},       {"stageFile", file}};
+}
+
+json Point(int x, int y, const std::vector<json>& entries) {
+  return {{"x", x}, {"y", y}, {"name", ""}, {"entries", entries}};
+}
+
+// A 12 x 10 map, all of it blocked but the open cells, starting at (5, 5).
+void EditMap(const TempDir& dir, const std::vector<std::pair<int, int>>& open, const std::vector<json>& points) {
+  EditDataFile(dir / "data" / "WorldMap.dat", [&](json& j) {
+    json& r = j["record"];
+    r["width"] = 12;
+    r["height"] = 10;
+    r["pitch"] = 16;
+    r["pitchShift"] = 4;
+    r["startX"] = 5;
+    r["startY"] = 5;
+    std::vector<int> tiles(16 * 10, 1);
+    for (auto [x, y] : open) tiles[static_cast<std::size_t>(x + y * 16)] = 0;
+    r["tiles"] = tiles;
+    r["points"] = points;
+  });
+}
+
+// Presses, one frame each: (frame, "down" / "up" / "left" / "right" or a
+// button number).
+using Presses = std::vector<std::pair<int, std::string>>;
+
+// Runs the game from its title for `frames` frames with the presses; the
+// dumps by frame (every kDumpEvery frames and the last).
+std::map<int, json> PlayGame(const TempDir& dir, int frames, const Presses& presses) {
+  std::string script;
+  for (const auto& [frame, key] : presses) {
+    const bool button = key.size() == 1 && key[0] >= '0' && key[0] <= '7';
+    script += std::to_string(frame) + (button ? " - " + key : " " + key + " -") + "\n";
+  }
+  WriteFile(dir / "script.txt", script);
+  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
+                                   "--game-dir", dir.path().string(), "--input", (dir / "script.txt").string()};
+  for (int f = kDumpEvery; f <= frames; f += kDumpEvery) {
+    args.push_back("--dump-state");
+    args.push_back(std::to_string(f) + ":" + (dir / ("state" + std::to_string(f) + ".json")).string());
+  }
+  auto r = testsupport::RunTarvik(args);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::map<int, json> dumps;
+  for (int f = kDumpEvery; f <= frames; f += kDumpEvery) {
+    const auto file = dir / ("state" + std::to_string(f) + ".json");
+    if (std::filesystem::exists(file)) dumps[f] = json::parse(ReadFile(file));
+  }
+  return dumps;
+}
+
+const json& Last(const std::map<int, json>& dumps) { return dumps.rbegin()->second["scene"]; }
+
+// The scenes the run went through, each once in order.
+std::vector<int> ScenePath(const std::map<int, json>& dumps) {
+  std::vector<int> path;
+  for (const auto& [f, d] : dumps) {
+    const int s = d["scene"]["current"].get<int>();
+    if (path.empty() || path.back() != s) path.push_back(s);
+  }
+  return path;
+}
+
+json DumpFile(const std::filesystem::path& file) {
+  auto r = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  return json::parse(r.out);
+}
+
+TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
+  struct Case {
+    const char* name;
+    std::vector<int> disabled;  // title menu items the project turns off
+    int downs;
+    int itemCount;
+    int item;       // under the cursor after the downs
+    int scene;      // where decide leads
+  };
+  const Case cases[] = {
+      {"continue opens the slot list", {}, 1, 5, 1, 0},
+      {"continue off: challenge", {1}, 1, 4, 2, 3},
+      {"options", {}, 3, 5, 5, 5},
+      {"up wraps to quit's row", {}, -1, 5, 6, -1},
+      {"all off: new game alone", {0, 1, 2, 3, 4, 5, 6}, 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ClearingGame(dir);
+    EditSystem(dir, [&](json& r) {
+      for (int i : c.disabled) r["titleMenu"][i]["enabled"] = 0;
+    });
+    Presses presses;
+    int f = 20;
+    for (int i = 0; i < std::abs(c.downs); ++i, f += 4) presses.emplace_back(f, c.downs > 0 ? "down" : "up");
+    auto before = PlayGame(dir, f + 1, presses);
+    ASSERT_FALSE(before.empty());
+    const json& menu = before.rbegin()->second["scene"];
+    EXPECT_EQ(menu["view"]["itemCount"], c.itemCount);
+    EXPECT_EQ(menu["view"]["item"], c.item);
+    if (c.scene < 0) continue;
+    presses.emplace_back(f + 4, "0");
+    auto after = PlayGame(dir, f + 60, presses);
+    EXPECT_EQ(Last(after)["current"], c.scene);
+    if (c.item == 1) EXPECT_EQ(Last(after)["state"], 3);  // the slot list of "continue"
+  }
+}
+
+TEST(WorldMapScene, TheFigureIsBlockedByTerrainAndWallsAndWalksOnOpenCells) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditSystem(dir, [](json& r) { r["storySaves"] = 0; });
+  // Open: (5,5) start, (4,5) under a wall, (5,4), (5,3) a manual stage; (6,5) blocked terrain.
+  EditMap(dir, {{5, 5}, {4, 5}, {5, 4}, {5, 3}},
+          {Point(4, 5, {Entry(2, 0, "")}), Point(5, 3, {Entry(0, 1, "data\\stg4\\Default.stg4", 0, 1)})});
+  // New game (no slots) -> map; then right, left, up, up.
+  auto dumps = PlayGame(dir, 160, {{20, "0"}, {80, "right"}, {90, "left"}, {100, "up"}, {110, "up"}});
+  auto cell = [&](int frame) {
+    const json& v = dumps.at(frame)["scene"]["view"];
+    return std::vector<int>{dumps.at(frame)["scene"]["current"].get<int>(), v["mapX"].get<int>(), v["mapY"].get<int>()};
+  };
+  EXPECT_EQ(cell(75), (std::vector<int>{1, 5, 5}));
+  EXPECT_EQ(cell(85), (std::vector<int>{1, 5, 5}));   // terrain
+  EXPECT_EQ(cell(95), (std::vector<int>{1, 5, 5}));   // wall
+  EXPECT_EQ(cell(105), (std::vector<int>{1, 5, 4}));
+  EXPECT_EQ(cell(115), (std::vector<int>{1, 5, 3}));  // a manual stage: no question
+  EXPECT_EQ(dumps.at(115)["scene"]["state"], 1);
+  EXPECT_EQ(dumps.at(115)["scene"]["view"]["entryStage"], 1);
+  EXPECT_EQ(dumps.at(160)["scene"]["current"], 1);
+  EXPECT_EQ(dumps.at(160)["progress"]["saveSlot"], -1);
+}
+
+// Story from the title with slot 1: step onto an automatic stage, answer the
+// question, clear it; the map comes back with the stage cleared, the path
+// behind it open, and the slot saved; "continue" returns to the same cell.
+TEST(WorldMapScene, AClearedStageOpensThePathAndContinueResumesOnTheSameCell) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditMap(dir, {{5, 5}, {6, 5}, {7, 5}, {8, 5}},
+          {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")}),
+           Point(7, 5, {Entry(1, 0, "", 1), Entry(2, 0, "")})});
+  // New game, slot 1; right onto the stage: the question; up to "challenge", decide.
+  auto dumps = PlayGame(dir, 330, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "up"}, {120, "0"}, {300, "right"}});
+  const json& asked = dumps.at(115)["scene"];
+  EXPECT_EQ(asked["current"], 1);
+  EXPECT_EQ(asked["state"], 2);
+  EXPECT_EQ(asked["view"]["questionRow"], 0);
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 4, 1}));
+  const json& back = dumps.at(295);
+  EXPECT_EQ(back["scene"]["view"]["mapX"], 6);
+  EXPECT_EQ(back["progress"]["switchesOn"], (json{0, 1}));
+  EXPECT_EQ(dumps.at(330)["scene"]["view"]["mapX"], 7);  // the gate is a road now
+
+  const auto slot = dir / "user_data" / "story" / "Story01.dat";
+  ASSERT_TRUE(std::filesystem::exists(slot));
+  const json saved = DumpFile(slot);
+  EXPECT_EQ(saved["record"]["mapX"], 6);
+
+  // Continue, slot 1: the map at (6, 5), standing on the cleared stage.
+  auto resumed = PlayGame(dir, 120, {{20, "down"}, {30, "0"}, {50, "0"}});
+  EXPECT_EQ(ScenePath(resumed), (std::vector<int>{0, 1}));
+  EXPECT_EQ(Last(resumed)["view"]["mapX"], 6);
+  EXPECT_EQ(Last(resumed)["state"], 1);
+  EXPECT_EQ(resumed.rbegin()->second["progress"]["saveSlot"], 0);
+}
+
+// The map menu saves to slot 2 after the question; a write that fails keeps
+// the old file whole.
+TEST(MapMenuScene, SaveToASlotWritesItAndAFailedWriteKeepsTheOldFile) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "failing write" : "write");
+    TempDir dir;
+    ClearingGame(dir);
+    EditMap(dir, {{5, 5}, {6, 5}}, {});
+    const auto slot2 = dir / "user_data" / "story" / "Story02.dat";
+    if (failing) {
+      std::filesystem::create_directories(dir / "user_data" / "story" / "Story02.dat.tmp");
+      WriteFile(slot2, "old");
+    }
+    // New game in slot 1, walk right, open the menu, save, slot 2, "save", back.
+    auto dumps = PlayGame(dir, 250, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "1"}, {150, "0"}, {160, "down"},
+                                {170, "0"}, {180, "up"}, {190, "0"}, {200, "1"}, {210, "1"}});
+    EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 2, 1}));
+    if (failing) {
+      EXPECT_EQ(ReadFile(slot2), "old");
+      EXPECT_EQ(dumps.at(195)["progress"]["saveSlot"], 1);
+      continue;
+    }
+    const json saved = DumpFile(slot2);
+    EXPECT_EQ(saved["record"]["mapX"], 6);
+    EXPECT_EQ(saved["record"]["saveSlot"], 1);
+    EXPECT_EQ(dumps.at(250)["scene"]["view"]["mapX"], 6);
+  }
+}
+
+TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditSystem(dir, [](json& r) {
+    r["challengeStages"] = 3;
+    r["fixedChallengeCount"] = 0;
+  });
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  // Title: down twice to "challenge"; decide; the list shows one stage; decide.
+  auto dumps = PlayGame(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "down"}, {80, "0"}});
+  EXPECT_EQ(dumps.at(75)["scene"]["view"]["stageCount"], 1);
+  EXPECT_EQ(dumps.at(75)["scene"]["view"]["cursorRow"], 0);  // one row: down stays
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
+  const json& end = dumps.at(200);
+  EXPECT_EQ(end["scene"]["view"]["stageCount"], 2);
+  EXPECT_EQ(end["progress"]["unlockedChallenges"], 2);
+  EXPECT_EQ(end["progress"]["challenges"][0][0], 1);
+  const json file = DumpFile(dir / "user_data" / "challenge" / "Challenge.dat");
+  EXPECT_EQ(file["record"]["unlockedChallenges"], 2);
+}
+
+// A challenge clear in an automatic registration mode enters its results
+// under the option's name when button 0 ends the clear; categories the
+// project does not rank stay empty. The list then shows the ranking and
+// switches between the ranked categories.
+TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditDataFile(dir / "data" / "stg4" / "Default.stg4_000", [](json& j) { j["stage"]["settings"]["shortClear"] = 0; });
+  EditSystem(dir, [](json& r) {
+    r["challengeStages"] = 3;
+    r["fixedChallengeCount"] = 0;
+    r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
+  });
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  const json option = {{"kind", "Option"},
+                       {"version", 828},
+                       {"record", {{"rankingName", "abc"}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", 3}}}};
+  WriteFile(dir / "option.json", option.dump());
+  std::filesystem::create_directories(dir / "user_data");
+  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
+                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
+  ASSERT_EQ(built.exitCode, 0) << built.out;
+  // After the clear, back in the list: the third button shows the ranking,
+  // the fourth moves to the next ranked category (clear time).
+  auto dumps = PlayGame(dir, 230, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "0"}, {150, "0"}, {200, "2"}, {210, "3"}});
+  EXPECT_EQ(dumps.at(145)["scene"]["current"], 4);
+  EXPECT_EQ(dumps.at(145)["scene"]["state"], 4);  // waiting in the clear
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
+  const json ranking = DumpFile(dir / "user_data" / "challenge" / "c01.rkg");
+  const json& tables = ranking["record"]["tables"];
+  ASSERT_EQ(tables.size(), 5u);
+  EXPECT_EQ(tables[0]["entries"][0]["used"], 1);
+  EXPECT_EQ(tables[0]["entries"][0]["name"], "abc");
+  EXPECT_EQ(tables[0]["entries"][1]["used"], 0);
+  EXPECT_EQ(tables[1]["entries"][0]["used"], 0);
+  EXPECT_EQ(tables[2]["entries"][0]["used"], 1);
+  EXPECT_EQ(dumps.at(205)["progress"]["rankingDisplay"], 1);
+  EXPECT_EQ(dumps.at(205)["progress"]["rankingGenre"], 0);
+  EXPECT_EQ(dumps.at(215)["progress"]["rankingGenre"], 2);
+}
+
+TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
+  TempDir dir;
+  ClearingGame(dir);
+  // Title: options; volume (row 2): decide, up twice, down once, decide; cancel.
+  auto dumps = PlayGame(dir, 160, {{20, "down"}, {24, "down"}, {28, "down"}, {32, "0"}, {70, "down"}, {74, "down"},
+                              {78, "0"}, {82, "up"}, {86, "up"}, {90, "down"}, {94, "0"}, {100, "1"}});
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 5, 0}));
+  EXPECT_EQ(dumps.at(80)["scene"]["view"]["editing"], 2);
+  const json option = DumpFile(dir / "user_data" / "Option.dat");
+  EXPECT_EQ(option["record"]["volume"], 8);
+}
+
+}  // namespace
