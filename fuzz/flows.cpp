@@ -3,11 +3,14 @@
 // and commands of every kind (loops with any repeat count among them), played
 // for a few hundred frames with a random pad; item command lists, flow
 // changes among them, are run on the hero now and then. Shots, swords and
-// summons get random records, and palettes to summon from. Nothing may
+// summons get random records, and palettes to summon from; code texts and
+// the items "アイテムの取得" gives are random too. Nothing may
 // crash, and no loop or summon may blow the memory up.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/Log.hpp"
 #include "data/Database.hpp"
@@ -61,6 +64,21 @@ cEdCond RandomCond(Bytes& b) {
   k.bPercent = static_cast<std::int8_t>(b.Small(2));
   k.nMeasure = static_cast<std::int8_t>(b.Small(8));
   return k;
+}
+
+// A program text for "コードの実行" of random names, operators, constants,
+// parentheses and calls, with or without spaces between them.
+std::string RandomCode(Bytes& b) {
+  static const char* const kPieces[] = {
+      "S1", "C2", "S999999", "v1", "v8", "hp", "sp", "mhp", "sight", "my.", "tg1.", "tg2.hp", "pl.sp", "sys.time",
+      "scrlx", "life", "score", "=", "+", "-", "*", "/", "%", "(", ")", "rand(", ",", "1", "0", "-7", "999999",
+      "2147483647", "xx.", "sys.hp"};
+  std::string text;
+  for (int i = b.Small(16); i > 0; --i) {
+    text += kPieces[b.Small(static_cast<int>(std::size(kPieces)))];
+    if (b.Small(4) != 0) text += ' ';
+  }
+  return text;
 }
 
 cEdFlow RandomFlow(Bytes& b, bool item, int depth);
@@ -127,6 +145,7 @@ cEdCmd RandomCmd(Bytes& b, bool item, int depth) {
   if (b.Small(8) == 0) n = b.Small(n + 1);
   for (int i = 0; i < n; ++i) c.aParams.push_back(i < 5 ? b.Int() % 8 : b.Int());
   if (c.CharaKind() == kCmdLoop && n >= 2) c.aParams[0] = b.Int();
+  if (c.CharaKind() == kCmdRunCode) c.sText = RandomCode(b);
   if (b.Small(4) == 0) {
     c.condList = std::make_shared<cCondList>();
     c.condList->bEnabled = static_cast<std::int8_t>(b.Small(2));
@@ -199,6 +218,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = b.Small(2); i > 0; --i) c.flows.push_back(RandomFlow(b, false, 0));
   for (cStageItem& it : stage.items)
     for (int i = b.Small(2); i > 0; --i) it.flows.push_back(RandomFlow(b, true, 0));
+  // Items the command "アイテムの取得" gives, whose commands may get items in turn.
+  for (int i = b.Small(3); i > 0; --i) {
+    cStageItem item;
+    item.flows.push_back(RandomFlow(b, true, 0));
+    stage.itemPalette.push_back(item);
+  }
   std::vector<cEdCmd> itemList;
   for (int i = b.Small(5); i > 0; --i) itemList.push_back(RandomCmd(b, true, 0));
 

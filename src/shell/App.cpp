@@ -524,9 +524,10 @@ int TarvikMain(const CommandLine& cmd) {
   int code = 0;
   if (AppInit(cmd)) {
     Run().gameStarted = true;
+    // Without a scene factory every scene index shows the sample box.
     if (cmd.effectsPicture)
       UseEffectsPictureScenes();
-    else
+    else if (!cmd.textSample)
       UseGameScenes();
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();

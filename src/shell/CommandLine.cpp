@@ -86,6 +86,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       });
   app.add_flag("--effects-picture", out.effectsPicture, "show a test picture of every blit and sprite effect")
       ->group("");
+  app.add_flag("--text-sample", out.textSample, "every scene shows a sample box of text and icons")->group("");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

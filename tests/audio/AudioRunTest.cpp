@@ -74,7 +74,7 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
     auto wav = dir.path() / name;
     // Frame 10: the decide sound. Frame 60: options music (Ogg). Frame 180:
     // stage music (MIDI). Frame N mixes the 1/60 s from (N - 1) / 60 on.
-    auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "420", "--audio-out",
+    auto r = RunTarvik({"--game-dir", game.string(), "--text-sample", "--headless", "--no-wait", "--frames", "420", "--audio-out",
                         wav.string(), "--send-at", "10:1029:1", "--send-at", "60:1030:3", "--send-at",
                         "180:1030:4:" + std::to_string(kBeat)});
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -122,7 +122,7 @@ TEST(AudioRun, SystemSoundsTakeTheNamesOfTheProjectSettings) {
     names[1] = "wave\\Pick.wav";
   });
   auto wav = dir.path() / "pick.wav";
-  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--audio-out",
+  auto r = RunTarvik({"--game-dir", game.string(), "--text-sample", "--headless", "--no-wait", "--frames", "30", "--audio-out",
                       wav.string(), "--send-at", "10:1029:1"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::string report = testsupport::ReadFile(game / "Report_Game.txt");
@@ -140,7 +140,7 @@ TEST(AudioRun, MusicRequestsPlayTheProjectsMusicList) {
   // Frame 10: options music, its loop switch off. Frame 120: stage music, the
   // tone at volume 50. Frame 200: stage music "bgm\Beat.MID". Frame 300: stage
   // music 0.
-  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "400", "--audio-out",
+  auto r = RunTarvik({"--game-dir", game.string(), "--text-sample", "--headless", "--no-wait", "--frames", "400", "--audio-out",
                       wav.string(), "--send-at", "10:1030:3", "--send-at", "120:1030:4:" + std::to_string(kQuietTone),
                       "--send-at", "200:1030:4:" + std::to_string(kBeat), "--send-at", "300:1030:4:0"});
   ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -169,7 +169,7 @@ TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {
   testsupport::TempDir dir;
   auto game = MakeGame(dir);
   ASSERT_FALSE(game.empty());
-  auto r = RunTarvik({"--game-dir", game.string(), "--headless", "--no-wait", "--frames", "30", "--send-at",
+  auto r = RunTarvik({"--game-dir", game.string(), "--text-sample", "--headless", "--no-wait", "--frames", "30", "--send-at",
                       "5:1029:1", "--send-at", "6:1030:0", "--send-at", "7:1029:99"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::string report = testsupport::ReadFile(game / "Report_Game.txt");

@@ -103,9 +103,11 @@ TEST(GameFilesRun, HugeFilesAreRefusedWithAMessage) {
     ProgramRun run = Start(dir, {"--audio-out", (dir / "out.wav").string(), "--send-at", "2:1030:4:1"});
     EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.state["frames"], 3);
+    // Asked for twice, by the title scene's music and by the message: each
+    // request is refused once.
     for (const char* line : {"bgm/Title.mid: refused: 17825792 bytes, more than a MIDI file may have",
                              "Midi bgm\\Title.mid Create ファイルが開けません"})
-      EXPECT_EQ(Count(run.report, line), 1) << line << "\n" << run.report;
+      EXPECT_EQ(Count(run.report, line), 2) << line << "\n" << run.report;
   }
 }
 

@@ -36,7 +36,7 @@ TEST(KeyboardRun, KeysDrivePadZero) {
   // Hold cursor left with Z, then tap X, then leave with Escape.
   std::string script = testsupport::WindowedRunScript(
       game,
-      "--frames 3600 --record-input '" + (dir / "rec.txt").string() + "' --dump-state '" +
+      "--text-sample --frames 3600 --record-input '" + (dir / "rec.txt").string() + "' --dump-state '" +
           (dir / "state.json").string() + "'",
       "xdotool keydown Left z; sleep 0.5; xdotool keyup Left z; sleep 0.2\n"
       "xdotool keydown x; sleep 0.3; xdotool keyup x; sleep 0.2\n");
@@ -68,7 +68,7 @@ TEST(KeyboardRun, ConfiguredButtonsOnPunctuationModifierPadAndLockKeys) {
                                            {8, 0xBA}, {8, 0xDB}, {8, 0xA0}, {8, 0x6B}, {8, 0x14}, {8, 0x20}},
                                           12, 1, 1));
   std::string script = testsupport::WindowedRunScript(
-      game, "--frames 3600 --record-input '" + (dir / "rec.txt").string() + "'",
+      game, "--text-sample --frames 3600 --record-input '" + (dir / "rec.txt").string() + "'",
       // The first frames may come late on a busy machine.
       "sleep 1\n"
       "for k in comma slash semicolon bracketleft Shift_L KP_Add Caps_Lock space; do\n"

@@ -74,7 +74,7 @@ TEST(ColourAnimationRun, PaletteRotationTurnsTheAnimatedColoursEverySixthFrame) 
     TempDir dir;
     auto game = MakeGame(dir, "Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", rotate, 16);
     PaintWindowWithAnimatedEntries(game);
-    auto r = RunTarvik({"--headless", "--no-wait", "--frames", "42", "--game-dir", game.string(), "--screenshot",
+    auto r = RunTarvik({"--headless", "--no-wait", "--text-sample", "--frames", "42", "--game-dir", game.string(), "--screenshot",
                         "30:" + (dir / "30.png").string(), "--screenshot", "36:" + (dir / "36.png").string(),
                         "--screenshot", "42:" + (dir / "42.png").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -108,7 +108,7 @@ TEST(ColourAnimationRun, Direct3DPulseTakesTheProjectsStep) {
     SCOPED_TRACE(step);
     TempDir dir;
     auto game = MakeGame(dir, "Direct3D=1\nWindowMode=1\nExit\n", 0, step);
-    auto r = RunTarvik({"--headless", "--no-wait", "--frames", "5", "--game-dir", game.string(), "--dump-state",
+    auto r = RunTarvik({"--headless", "--no-wait", "--text-sample", "--frames", "5", "--game-dir", game.string(), "--dump-state",
                         "5:" + (dir / "5.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     // The fifth step's table shows the value after four steps.

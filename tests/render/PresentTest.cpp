@@ -108,7 +108,7 @@ class Screenshot : public ::testing::Test {
   }
   testsupport::RunResult Run(const std::string& ini, const std::vector<std::string>& extra) {
     testsupport::WriteFile(dir_ / "System.ini", ini);
-    std::vector<std::string> args = {"--headless", "--no-wait", "--frames", "3", "--game-dir", dir_.path().string()};
+    std::vector<std::string> args = {"--headless", "--no-wait", "--text-sample", "--frames", "3", "--game-dir", dir_.path().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunTarvik(args);
   }

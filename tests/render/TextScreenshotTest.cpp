@@ -42,7 +42,7 @@ class TextScreenshot : public ::testing::Test {
     testsupport::WriteFile(dir_ / "System.ini", ini);
     std::string shot = (dir_ / name).string();
     auto r = testsupport::RunTarvik(
-        {"--headless", "--no-wait", "--frames", "14", "--game-dir", dir_.path().string(), "--screenshot", "12:" + shot});
+        {"--headless", "--no-wait", "--text-sample", "--frames", "14", "--game-dir", dir_.path().string(), "--screenshot", "12:" + shot});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     Picture p;
     int w = 0, h = 0;
@@ -54,7 +54,7 @@ class TextScreenshot : public ::testing::Test {
   testsupport::TempDir dir_;
 };
 
-// The box of the title scene's stand-in: 25 characters of 16 dots plus a
+// The sample box of --text-sample: 25 characters of 16 dots plus a
 // margin of 8, two lines, centred: (116, 224) to (524, 256).
 constexpr int kBoxX = 116, kBoxY = 224, kBoxW = 408, kLine = 16;
 // The frame-rate box: menu font at (495, 463), 9 characters.

@@ -86,4 +86,19 @@ inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std:
   return byPlayFrame;
 }
 
+// Plays the stage for `frames` frames and answers the play of the last
+// frame's dump (null when the play had not begun).
+inline json PlayLastFrame(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames), "--game-dir",
+                                   dir.path().string(), "--dump-state",
+                                   std::to_string(frames) + ":" + (dir / "last.json").string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  args.push_back((dir / "data" / "stg4" / "Default").string());
+  auto r = testsupport::RunTarvik(args);
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  if (!std::filesystem::exists(dir / "last.json")) return nullptr;
+  json d = json::parse(ReadFile(dir / "last.json"));
+  return d.contains("play") ? d["play"] : json(nullptr);
+}
+
 }  // namespace stagegame

@@ -168,7 +168,8 @@ TEST(StageScene, ABeatenCharacterShowsItsDeathAndTheHitEffectRuns) {
     j["records"].push_back({{"name", "hit"}, {"file", "bmp\\Block.bmp"}, {"flags", 0}, {"cellWidth", 32},
                             {"cellHeight", 32}, {"sized", 0}, {"frames", {{{"cell", 0}, {"duration", 2}}}}});
   });
-  testsupport::EditDataFile(dir / "data/stg4/Default.stg4_000", [](nlohmann::json& j) {
+  std::size_t placed = 0;  // the default stage's characters, and the beaten one
+  testsupport::EditDataFile(dir / "data/stg4/Default.stg4_000", [&](nlohmann::json& j) {
     auto& settings = j["stage"]["settings"];
     settings["heroContactW"] = settings["charaContactW"] = 16;
     settings["heroContactH"] = settings["charaContactH"] = 24;
@@ -186,6 +187,7 @@ TEST(StageScene, ABeatenCharacterShowsItsDeathAndTheHitEffectRuns) {
     beaten["deathEffect"] = 1;
     beaten["deathEffectValue"] = 0;
     charas.push_back(beaten);
+    placed = charas.size();
   });
   WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   auto r = RunTarvik({"--headless", "--no-wait", "--frames", "160", "--game-dir", dir.path().string(), "--dump-state",
@@ -195,17 +197,17 @@ TEST(StageScene, ABeatenCharacterShowsItsDeathAndTheHitEffectRuns) {
   EXPECT_EQ(ReadFile(dir / "Report_Game.txt").find("読み込み失敗"), std::string::npos);
   auto last = [](const nlohmann::json& state) { return state["play"]["characters"].back(); };
   auto before = nlohmann::json::parse(ReadFile(dir / "before.json"));
-  ASSERT_EQ(before["play"]["characters"].size(), 5u);
+  ASSERT_EQ(before["play"]["characters"].size(), placed);
   EXPECT_EQ(last(before)["dying"], false);
   auto dying = nlohmann::json::parse(ReadFile(dir / "dying.json"));
-  ASSERT_EQ(dying["play"]["characters"].size(), 5u);
+  ASSERT_EQ(dying["play"]["characters"].size(), placed);
   EXPECT_EQ(last(dying)["dying"], true);
   EXPECT_EQ(last(dying)["effect"]["number"], 1);
   EXPECT_GT(last(dying)["effect"]["value"].get<double>(), 0);
   ASSERT_EQ(dying["play"]["effects"].size(), 1u);
   EXPECT_EQ(dying["play"]["effects"][0]["number"], 1);
   auto state = nlohmann::json::parse(ReadFile(dir / "state.json"));
-  EXPECT_EQ(state["play"]["characters"].size(), 4u);
+  EXPECT_EQ(state["play"]["characters"].size(), placed - 1);
   EXPECT_TRUE(state["play"]["effects"].empty());
 }
 

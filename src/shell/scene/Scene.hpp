@@ -47,8 +47,8 @@ class cScene {
   int index_;
 };
 
-// A scene that fades in and then waits; what a scene index shows until its
-// real scene exists.
+// A scene that fades in and then shows a box of sample text and icons: what
+// every scene index shows without a scene factory (--text-sample).
 class cIdleScene : public cScene {
  public:
   explicit cIdleScene(int index);

@@ -6,6 +6,7 @@
 #include "stage/flows/CmdFlowLevel.hpp"
 #include "stage/flows/CmdFlowOp.hpp"
 #include "stage/flows/CmdMove.hpp"
+#include "stage/flows/CmdObjects.hpp"
 #include "stage/flows/CmdShot.hpp"
 #include "stage/flows/CmdStageClear.hpp"
 
@@ -40,14 +41,14 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdGameWait, nullptr},  // ゲームウエイト
     {CmdNotYet, nullptr},  // メッセージ
     {Warp, nullptr},  // ワープ
-    {CmdNotYet, nullptr},  // ターゲットの設定
-    {CmdNotYet, nullptr},  // ステータスの操作
-    {CmdNotYet, nullptr},  // ステータスの操作2
-    {CmdNotYet, nullptr},  // 消滅
-    {CmdNotYet, nullptr},  // アイテムの取得
-    {CmdNotYet, nullptr},  // グラフィックの変更
-    {CmdNotYet, nullptr},  // 基本アニメセットの変更
-    {CmdNotYet, nullptr},  // アニメの実行
+    {CmdSetTarget, nullptr},  // ターゲットの設定
+    {CmdStatusOp, nullptr},  // ステータスの操作
+    {CmdStateOp, nullptr},  // ステータスの操作2
+    {CmdVanish, nullptr},  // 消滅
+    {CmdGetItem, nullptr},  // アイテムの取得
+    {CmdChangeGraphic, nullptr},  // グラフィックの変更
+    {CmdChangeAnimSet, nullptr},  // 基本アニメセットの変更
+    {CmdRunAnim, nullptr},  // アニメの実行
     {CmdNotYet, nullptr},  // エフェクトの実行
     {CmdNotYet, nullptr},  // キャラエフェクトの実行
     {CmdNotYet, nullptr},  // 画面エフェクトの実行
@@ -56,7 +57,7 @@ constexpr std::array<CmdEntry, kCmdKindCount> kCharaTable = {{
     {CmdNotYet, nullptr},  // 背景の変更
     {CmdNotYet, nullptr},  // 効果音の再生
     {CmdNotYet, nullptr},  // BGMの再生
-    {CmdNotYet, nullptr},  // コードの実行
+    {CmdRunCode, nullptr},  // コードの実行
     {CmdArrange, nullptr},  // アレンジ
     {CmdNothing, nullptr},  // ループ
 }};

@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "data/GameProgress.hpp"
 #include "flow/run/Compare.hpp"
+#include "stage/flows/Statuses.hpp"
 #include "stage/play/RangeJudge.hpp"
 
 namespace {
-
-constexpr int kObjSystem = 5;
 
 enum CondKind {
   kCondEmpty,
@@ -29,105 +27,8 @@ std::optional<std::int64_t> Element(const std::vector<int>& list, int index) {
   return list[static_cast<std::size_t>(index)];
 }
 
-// The character an object number names: 0 the evaluating character, 1..4 its
-// target slots (none when empty or gone).
-const cChara* ObjectOf(cPlay& play, const cChara& self, int obj) {
-  if (obj == 0) return &self;
-  if (obj < 1 || obj > kTargetSlots) return nullptr;
-  return play.FindChara(self.targets[static_cast<std::size_t>(obj - 1)]);
-}
-
-// The value range of a character status, for a percentage right side.
-struct Range {
-  int lo, hi;
-};
-Range StatusRange(int status) {
-  switch (status) {
-    case 0:
-      return {-999999, 999999};
-    case 5:
-      return {0, 99};
-    case 6:
-      return {0, 7};
-    case 7:
-      return {0, 119};
-    case 8:
-      return {0, 40};
-    case 10:
-      return {-20, 20};
-    case 12:
-      return {0, 20};
-    case 13:
-      return {0, 200};
-    default:
-      return {0, 999999};
-  }
-}
-
-std::optional<std::int64_t> CharaStatus(const cChara& c, int status, int index) {
-  const cStageChara& r = c.rec;
-  switch (status) {
-    case 0:
-      return Element(c.vars, index);
-    case 1:
-      return c.hp;
-    case 2:
-      return c.sp;
-    case 3:
-      return r.nMaxHp;
-    case 4:
-      return r.nMaxSp;
-    case 5:
-      return r.nCharaId;
-    case 6:
-      return r.nZ;
-    case 7:
-      return r.nMark;
-    case 8:
-      return r.nSight;
-    case 9:
-      return r.nBodyPower;
-    case 10:
-      return r.nBodyImpact;
-    case 11:
-      return r.nDefence;
-    case 12:
-      return r.nImpactResist;
-    case 13:
-      return r.nStopEase;
-    case 14:
-      return r.nScore;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<std::int64_t> SystemStatus(cPlay& play, int status) {
-  switch (status) {
-    case 0:
-      return play.bTimeCounts ? play.nTimeLeft : 0;
-    case 1:
-      return play.camX.nAutoSpeed;
-    case 2:
-      return play.camY.nAutoSpeed;
-    case 3:
-      return play.nScore;
-    case 4:
-      return play.Lives() == kEndlessLives ? 100 : play.Lives();
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<std::int64_t> StatusOf(cPlay& play, const cChara& self, int obj, int status, int index) {
-  if (obj == kObjSystem) return SystemStatus(play, status);
-  const cChara* c = ObjectOf(play, self, obj);
-  if (!c) return std::nullopt;
-  return CharaStatus(*c, status, index);
-}
-
 std::optional<std::int64_t> VariableOf(cPlay& play, int table, int index) {
-  return Element(table == 0 ? play.Progress().workVariables : play.stageVars, index);
+  return Element(VariableTable(play, table), index);
 }
 
 // The comparison width of a status: 8 bits for ID, Z, sight, body impact and
@@ -157,7 +58,7 @@ bool StatusCondition(cPlay& play, const cEdCond& k, const cChara& self) {
       r0 = play.random.Between(k.nRandLow, k.nRandHigh);
       break;
     case 2:
-      r0 = StatusOf(play, self, k.nRightObj, k.nRightStatus, k.nRightIndex);
+      r0 = ReadStatus(play, self, k.nRightObj, k.nRightStatus, k.nRightIndex);
       break;
     case 3:
       r0 = VariableOf(play, k.nRightTable, k.nRightIndex);
@@ -167,19 +68,19 @@ bool StatusCondition(cPlay& play, const cEdCond& k, const cChara& self) {
   }
   if (!r0) return false;
   const bool leftIsStatus = k.nLeftSide == 0;
-  std::optional<std::int64_t> l = leftIsStatus ? StatusOf(play, self, k.nLeftObj, k.nLeftStatus, k.nLeftIndex)
+  std::optional<std::int64_t> l = leftIsStatus ? ReadStatus(play, self, k.nLeftObj, k.nLeftStatus, k.nLeftIndex)
                                                : VariableOf(play, k.nLeftTable, k.nLeftIndex);
   if (!l) return false;
   std::int64_t r = *r0;
   const bool charaStatus = leftIsStatus && k.nLeftObj != kObjSystem;
   if (k.bPercent) {
     if (charaStatus && (k.nLeftStatus == 1 || k.nLeftStatus == 2)) {
-      const cChara* c = ObjectOf(play, self, k.nLeftObj);
+      const cChara* c = ObjectChara(play, self, k.nLeftObj);
       const std::int64_t max = k.nLeftStatus == 1 ? c->rec.nMaxHp : c->rec.nMaxSp;
       r = std::clamp<std::int64_t>(RoundPercent(max, *r0), 0, 999999);
     } else {
       // Scaled against 0: the bound of the range nearest to 0.
-      Range range = charaStatus ? StatusRange(k.nLeftStatus) : Range{-999999, 999999};
+      StatusRange range = charaStatus ? CharaStatusRange(k.nLeftStatus) : StatusRange{kVarMin, kVarMax};
       r = std::clamp<std::int64_t>(0, range.lo, range.hi);
     }
   }
@@ -190,10 +91,11 @@ bool StatusCondition(cPlay& play, const cEdCond& k, const cChara& self) {
 bool FlagCondition(cPlay& play, const cEdCond& k, const cChara& self) {
   std::int64_t f = 0;
   if (k.nLeftObj == kObjSystem) {
-    // The two system flags of stage play are not kept yet: they read 0.
+    // The system flags: horizontal and vertical auto-scroll.
     if (k.nLeftStatus != 0 && k.nLeftStatus != 1) return false;
+    f = (k.nLeftStatus == 0 ? play.camX : play.camY).bAuto;
   } else {
-    const cChara* c = ObjectOf(play, self, k.nLeftObj);
+    const cChara* c = ObjectChara(play, self, k.nLeftObj);
     if (!c) return false;
     switch (k.nLeftStatus) {
       case 1:
@@ -222,7 +124,7 @@ bool FlagCondition(cPlay& play, const cEdCond& k, const cChara& self) {
 }
 
 bool StateCondition(cPlay& play, const cEdCond& k, const cChara& self) {
-  const cChara* c = ObjectOf(play, self, k.nLeftObj);
+  const cChara* c = ObjectChara(play, self, k.nLeftObj);
   bool state = false;
   if (k.nLeftStatus == 4) {
     state = c && (c == &self || (!c->bDying && !c->bRemoved));
@@ -239,7 +141,7 @@ bool StateCondition(cPlay& play, const cEdCond& k, const cChara& self) {
         state = !c->Flying() && play.Stands(const_cast<cChara&>(*c));
         break;
       case 3:
-        state = c->bHero ? play.OnScreen(c->Body()) : c->bVisible;
+        state = CharaOnScreen(play, *c);
         break;
       default:
         return false;
@@ -270,7 +172,7 @@ bool AxisReach(const cChara& self, const cChara& other, bool vertical, int lowSi
 }
 
 bool DistanceCondition(cPlay& play, const cEdCond& k, const cChara& self) {
-  const cChara* other = k.nLeftObj == 0 ? play.Hero() : ObjectOf(play, self, k.nLeftObj);
+  const cChara* other = k.nLeftObj == 0 ? play.Hero() : ObjectChara(play, self, k.nLeftObj);
   if (!other) return false;
   const long long d64 = static_cast<long long>(k.nValue) * 16 + k.nRightIndex;
   const int d = static_cast<int>(std::clamp<long long>(d64, -(1 << 28), 1 << 28));
@@ -329,9 +231,8 @@ bool CheckCondition(cPlay& play, const cEdCond& k, const cChara& self) {
     case kCondCommonVar:
     case kCondStageVar:
     case kCondCharaVar: {
-      const std::vector<int>& list = k.nKind == kCondCommonVar  ? play.Progress().workVariables
-                                     : k.nKind == kCondStageVar ? play.stageVars
-                                                                : self.vars;
+      const std::vector<int>& list = k.nKind == kCondCharaVar ? self.vars
+                                                              : VariableTable(play, k.nKind == kCondStageVar);
       std::optional<std::int64_t> l = Element(list, k.nLeftIndex);
       return l && CompareValues(k.nCompare, *l, k.nValue);
     }

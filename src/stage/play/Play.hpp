@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,13 +134,16 @@ struct StageClearRequest {
 
 // What the flow engine is doing now: the character, flow and command being
 // executed (null outside), whether consecutive item messages share their
-// window, and the kinds whose missing handler has been reported.
+// window, the kinds whose missing handler has been reported and the code
+// faults shown.
 struct FlowCursor {
   cChara* chara = nullptr;
   cFlowRun* flow = nullptr;
   cCmdRun* cmd = nullptr;
   bool bKeepMsgWindow = false;
   std::array<bool, kCmdKindCount + 1> reportedKinds{};
+  // The faults of code texts already shown (text and message).
+  std::set<std::string> reportedCode;
 };
 
 class cPlay {
@@ -250,6 +254,8 @@ class cPlay {
   // Statuses and contacts.
   // Changes HP by a (a < 0 is damage); true when HP reached 0.
   bool ChangeHp(cChara& c, int a, bool ignoreInvincible, bool showGauge);
+  // Shows the HP gauge over the character after a change of a.
+  void ShowHpGauge(cChara& c, int a);
   bool BodyAttack(cChara& defender, const cChara& attacker);
   void ApplyImpact(cChara& defender, int impact, double dx, double dy);
   bool IsGuarded(const cChara& c, int attackerId) const;
@@ -268,6 +274,7 @@ class cPlay {
   // Services.
   PlayServices& Services() { return services_; }
   const ProjectDatabase& Database() const { return db_; }
+  const SystemData& SystemSettings() const { return sys_; }
   GameProgress& Progress() { return progress_; }
   const GameProgress& Progress() const { return progress_; }
 

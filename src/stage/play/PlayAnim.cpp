@@ -1,4 +1,7 @@
-// The basic animation of each character and the cell it is drawn with.
+// The basic animation of each character, the command animations its flows
+// start, and the cell it is drawn with.
+#include <algorithm>
+
 #include "core/Checked.hpp"
 #include "data/Database.hpp"
 #include "stage/play/Play.hpp"
@@ -13,6 +16,38 @@ const std::vector<AnimeFrame>* BasicFrames(const ProjectDatabase& db, int set, i
   if (s.anims.empty()) return nullptr;
   return &At(s.anims, anim).frames;
 }
+
+// The step a command animation shows after `ticks` ticks of play: its steps
+// in turn (each for its duration in steps of 6 ticks), then round again
+// from its first looping step; without one, the last step is held for
+// `hold` ticks and then the animation has run out (-1).
+int CommandAnimStep(const std::vector<AnimeFrame>& frames, long long ticks, int hold) {
+  const int n = static_cast<int>(frames.size());
+  auto length = [&](int from) {
+    long long t = 0;
+    for (int i = from; i < n; ++i) t += std::max(0, frames[static_cast<std::size_t>(i)].nDuration) * 6LL;
+    return t;
+  };
+  auto stepAt = [&](int from, long long t) {
+    for (int i = from; i < n; ++i) {
+      t -= std::max(0, frames[static_cast<std::size_t>(i)].nDuration) * 6LL;
+      if (t < 0) return i;
+    }
+    return n - 1;
+  };
+  if (n == 0) return -1;
+  const long long total = length(0);
+  if (ticks < total) return stepAt(0, ticks);
+  for (int i = 0; i < n; ++i)
+    if (frames[static_cast<std::size_t>(i)].nLoop) {
+      const long long loop = length(i);
+      return loop > 0 ? stepAt(i, (ticks - total) % loop) : i;
+    }
+  return ticks < total + hold ? n - 1 : -1;
+}
+
+// The running command animation drawn now: the most recently started one.
+const TaggedAnim* DrawnCommandAnim(const cChara& c) { return c.flows.anims.empty() ? nullptr : &c.flows.anims.back(); }
 
 }  // namespace
 
@@ -50,8 +85,23 @@ void cPlay::AdvanceAnimations() {
         return;
       }
   };
+  // Command animations not frozen with their flow advance; those that ran
+  // out leave.
+  auto advanceCommand = [&](cChara& c) {
+    std::erase_if(c.flows.anims, [&](TaggedAnim& a) {
+      if (a.bFrozen) return false;
+      ++a.nTicks;
+      const std::vector<AnimeFrame>& frames = At(db_.animes, a.nAnim).frames;
+      const int step = CommandAnimStep(frames, static_cast<long long>(a.nSkipTicks) + a.nTicks, a.nHoldTicks);
+      a.bFinished = step == static_cast<int>(frames.size()) - 1;
+      return step < 0;
+    });
+  };
   advance(*hero_);
   for (auto& c : charas_) advance(*c);
+  if (db_.animes.empty()) return;
+  advanceCommand(*hero_);
+  for (auto& c : charas_) advanceCommand(*c);
 }
 
 int cPlay::DrawnColumn(const cChara& c) const {
@@ -59,6 +109,11 @@ int cPlay::DrawnColumn(const cChara& c) const {
   int cell = 0;
   if (frames && !frames->empty())
     cell = (*frames)[static_cast<std::size_t>(std::min<int>(c.nAnimStep, static_cast<int>(frames->size()) - 1))].nCell;
+  if (const TaggedAnim* a = DrawnCommandAnim(c); a && !db_.animes.empty()) {
+    const std::vector<AnimeFrame>& steps = At(db_.animes, a->nAnim).frames;
+    const int step = CommandAnimStep(steps, static_cast<long long>(a->nSkipTicks) + a->nTicks, a->nHoldTicks);
+    if (step >= 0) cell = steps[static_cast<std::size_t>(step)].nCell;
+  }
   int column = cell + c.nGraphicOffset;
   if (!db_.animeSets.empty()) {
     const AnimeSet& s = At(db_.animeSets, c.nAnimSet);

@@ -16,13 +16,17 @@ bool cPlay::ChangeHp(cChara& c, int a, bool ignoreInvincible, bool showGauge) {
   if (a > 0) a = std::min(a, std::max(0, maxHp - c.hp));
   c.hp = static_cast<int>(std::clamp(static_cast<long long>(c.hp) + a, 0LL, static_cast<long long>(maxHp)));
   if (c.hp == 0) return true;
-  if (showGauge && a != 0) {
-    // A maximum HP of 0 has no gauge to scale to.
-    c.nGaugeFrames = 120;
-    c.nGaugeBar = maxHp > 0 ? c.hp * 50 / maxHp : 0;
-    c.nGaugeChange = maxHp > 0 ? a * 50 / maxHp : 0;
-  }
+  if (showGauge) ShowHpGauge(c, a);
   return false;
+}
+
+void cPlay::ShowHpGauge(cChara& c, int a) {
+  if (a == 0) return;
+  // A maximum HP of 0 has no gauge to scale to.
+  const int maxHp = std::max(0, c.rec.nMaxHp);
+  c.nGaugeFrames = 120;
+  c.nGaugeBar = maxHp > 0 ? c.hp * 50 / maxHp : 0;
+  c.nGaugeChange = maxHp > 0 ? static_cast<int>(static_cast<long long>(a) * 50 / maxHp) : 0;
 }
 
 bool cPlay::BodyAttack(cChara& d, const cChara& a) {

@@ -1,5 +1,6 @@
 #include "stage/play/PlayDump.hpp"
 
+#include "data/GameProgress.hpp"
 #include "stage/play/Play.hpp"
 
 namespace {
@@ -135,6 +136,7 @@ json CharaJson(const cPlay& play, const cChara& c) {
       {"targets", targets},
       {"summoner", c.nSummoner},
       {"picture", {c.nPictureSource, c.nPicture}},
+      {"graphicOffset", c.nGraphicOffset},
       {"animSet", c.nAnimSet},
       {"animation", c.nBasicAnim},
       {"animStep", c.nAnimStep},
@@ -195,6 +197,10 @@ nlohmann::json PlayToJson(const cPlay& play) {
   json vars = json::object();
   for (std::size_t i = 0; i < play.stageVars.size(); ++i)
     if (play.stageVars[i] != 0) vars[std::to_string(i)] = play.stageVars[i];
+  json commonVars = json::object();
+  const std::vector<int>& common = play.Progress().workVariables;
+  for (std::size_t i = 0; i < common.size(); ++i)
+    if (common[i] != 0) commonVars[std::to_string(i)] = common[i];
   json marks = json::array();
   for (bool m : play.activationMarks) marks.push_back(m);
   json charas = json::array();
@@ -229,6 +235,8 @@ nlohmann::json PlayToJson(const cPlay& play) {
       {"statusBar", play.bStatusBar},
       {"randomState", play.random.State()},
       {"stageVariables", vars},
+      {"commonVariables", commonVars},
+      {"lives", play.Lives()},
       {"activationMarks", marks},
       {"cameraX", CameraJson(play.camX)},
       {"cameraY", CameraJson(play.camY)},
