@@ -30,6 +30,7 @@
 #include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "scenes/PlayStart.hpp"
+#include "scenes/ReplayStart.hpp"
 #include "shell/AppThreads.hpp"
 #include "shell/EffectsPictureScene.hpp"
 #include "shell/GameScenes.hpp"
@@ -44,6 +45,7 @@
 #include "core/Text.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/CommonPalette.hpp"
+#include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/StageLoad.hpp"
 
@@ -165,6 +167,14 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
       }
       return 0;
+    case platform::UM_SAVEREPLAY:
+      // The attempt asked for is saved under its default name; a save that
+      // cannot be written ends the game.
+      if (!SaveReplayTake(w == 1 ? ReplayKey::kPrevious : ReplayKey::kCurrent)) {
+        SetExitReason("error");
+        platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
+      }
+      return 0;
     case platform::UM_PLAYSOUND:
       if (!Sounds().Entries().empty()) DS_Play(At(Sounds().Entries(), static_cast<long long>(w)), false);
       return 0;
@@ -219,11 +229,23 @@ bool PumpWhileLoading() {
   return true;
 }
 
+// A replay file named where a stage file may be: its playback starts the
+// game; a replay that cannot be read ends the start.
+bool StartReplayFile(const std::string& path) {
+  if (!StartReplay(path)) return false;
+  SceneManager& sm = Scenes();
+  sm.curScene = kSceneStage;
+  sm.prevScene = kSceneTitle;
+  sm.stageEntry = 1;
+  return true;
+}
+
 // The stage named by FreeStage (System.ini or the command line), newest
 // numbered file first. A name with no file is logged and the game starts
 // normally; a stage that fails to start ends the start.
 bool StartFreeStage() {
   GameSettings& settings = Settings();
+  if (IsReplayFileName(settings.FreeStage)) return StartReplayFile(settings.FreeStage);
   std::optional<std::string> path = ResolveStagePath(settings.FreeStage, true);
   if (!path) {
     LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(NumberedStageName(settings.FreeStage, 0)).c_str());

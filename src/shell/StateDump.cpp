@@ -10,6 +10,7 @@
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/play/Play.hpp"
 #include "stage/play/PlayDump.hpp"
@@ -37,6 +38,21 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                 {"hero", FindHero(stage)},
                 {"keptCharacters", KeptStage().charas.size()}};
   if (const cPlay* play = CurrentPlay()) j["play"] = PlayToJson(*play);
+  // The replays: whether the play records or plays one back, the runs of each
+  // stream and where playback stands.
+  auto replayJson = [](const cReplay& r) {
+    return nlohmann::json{{"seed", r.nSeed},
+                          {"directionRuns", r.dir.RunCount()},
+                          {"buttonRuns", r.buttons.RunCount()},
+                          {"cursor", {r.dir.run, r.dir.used, r.buttons.run, r.buttons.used}}};
+  };
+  const ReplaySession& replays = Replays();
+  const bool playing = CurrentPlay() && CurrentPlay()->bReplayPlayback;
+  j["replay"] = {{"recording", CurrentPlay() && !playing},
+                 {"playing", playing},
+                 {"current", replayJson(replays.current.replay)},
+                 {"previous", replayJson(replays.previous.replay)},
+                 {"playback", replayJson(replays.playback)}};
   const GameProgress& p = Progress();
   j["progress"] = {{"stageFile", SjisToUtf8(p.stageFile)}, {"stageText2", SjisToUtf8(p.stageText2)},
                    {"stageNumber", p.nStageNumber},           {"runCount", p.nRunCount},

@@ -18,8 +18,8 @@ constexpr int kFirstVersionWithCheckedEnd = 174;
 
 bool IsAbsolute(const std::string& name) { return !name.empty() && name[0] == '/'; }
 
-// The file on disk for a stage path: absolute paths as they are, game paths
-// through the resolver.
+}  // namespace
+
 std::optional<std::string> DiskPath(const std::string& name) {
   if (IsAbsolute(name)) {
     std::error_code ec;
@@ -28,8 +28,6 @@ std::optional<std::string> DiskPath(const std::string& name) {
   }
   return ResolveGamePath(name);
 }
-
-}  // namespace
 
 std::string RelativeGamePath(const std::string& name) {
   if (!IsAbsolute(name)) return name;

@@ -17,6 +17,11 @@ class cThread;
 // last "." becomes "stg4".
 std::string NumberedStageName(const std::string& name, int n);
 
+// The file on disk for a stage or replay path: absolute paths as they are
+// (such files may lie outside the game folder when named on the command
+// line), game paths through the resolver. Nothing when there is no file.
+std::optional<std::string> DiskPath(const std::string& name);
+
 // An absolute path inside the current folder as a game path (relative,
 // backslashes, Shift_JIS); other names unchanged.
 std::string RelativeGamePath(const std::string& name);

@@ -63,9 +63,11 @@ inline json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int gro
   return {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}, {"cmds", cmds}};
 }
 
-// Plays the stage for `frames` frames with a dump at every frame (more
-// options in `extra`); the play of each dump by its play frame count.
-inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+// Runs the game on `target` (a stage or replay file) for `frames` frames
+// with a dump at every frame (more options in `extra`); the dumps by frame
+// (element 0 and frames without a dump are null).
+inline std::vector<json> DumpEveryFrame(const TempDir& dir, int frames, const std::vector<std::string>& extra,
+                                        const std::string& target) {
   std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
                                    "--game-dir", dir.path().string()};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -73,16 +75,24 @@ inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std:
     args.push_back("--dump-state");
     args.push_back(std::to_string(f) + ":" + (dir / ("state" + std::to_string(f) + ".json")).string());
   }
-  args.push_back((dir / "data" / "stg4" / "Default").string());
+  args.push_back(target);
   auto r = testsupport::RunTarvik(args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  std::map<int, json> byPlayFrame;
+  std::vector<json> dumps(static_cast<std::size_t>(frames) + 1);
   for (int f = 1; f <= frames; ++f) {
     const auto file = dir / ("state" + std::to_string(f) + ".json");
     if (!std::filesystem::exists(file)) continue;
-    json d = json::parse(ReadFile(file));
-    if (d.contains("play")) byPlayFrame[d["play"]["framesSinceSetup"].get<int>()] = d["play"];
+    dumps[static_cast<std::size_t>(f)] = json::parse(ReadFile(file));
   }
+  return dumps;
+}
+
+// Plays the stage for `frames` frames with a dump at every frame (more
+// options in `extra`); the play of each dump by its play frame count.
+inline std::map<int, json> PlayFrames(const TempDir& dir, int frames, const std::vector<std::string>& extra = {}) {
+  std::map<int, json> byPlayFrame;
+  for (const json& d : DumpEveryFrame(dir, frames, extra, (dir / "data" / "stg4" / "Default").string()))
+    if (d.contains("play")) byPlayFrame[d["play"]["framesSinceSetup"].get<int>()] = d["play"];
   return byPlayFrame;
 }
 

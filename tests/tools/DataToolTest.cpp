@@ -51,7 +51,7 @@ TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
       ExpectRoundTrip(e.path());
       ++files;
     }
-  EXPECT_EQ(files, 14);  // System.dat, ten database files, the world map, the common palette and a stage
+  EXPECT_EQ(files, 15);  // System.dat, ten database files, the world map, the common palette and two stages
 }
 
 TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {

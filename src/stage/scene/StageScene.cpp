@@ -14,6 +14,7 @@
 #include "render/Display.hpp"
 #include "render/DisplayState.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/draw/PictureSheet.hpp"
 #include "stage/draw/StageFrame.hpp"
@@ -24,7 +25,9 @@
 
 namespace {
 constexpr int kVkSpace = 0x20;
-constexpr int kSoundDecide = 1, kSoundPause = 4, kSoundWaitKey = 12;
+constexpr int kVkF1 = 0x70, kVkF2 = 0x71;
+constexpr int kSoundDecide = 1, kSoundRefused = 3, kSoundPause = 4, kSoundWaitKey = 12;
+constexpr int kRefusedSoundFrames = 60;  // the refusal sound of an empty replay repeats at most this often
 constexpr int kStageMusicKind = 4;
 constexpr int kPauseLabels = 19;                      // labels 19..22: end, resume, retry, back to the map
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
@@ -95,7 +98,20 @@ void cStageScene::Init() {
 }
 
 void cStageScene::SetStage(bool loadStage, bool restartMusic) {
-  play_->nSeed = platform::SystemClock::Get().NowMs();
+  // Playback plays the replay's stage (read again when it starts over) with
+  // its seed; any other attempt is recorded from here.
+  ReplaySession& replays = Replays();
+  if (play_->bReplayPlayback) {
+    if (loadStage && !ReloadPlayback()) {
+      PostClose();
+      return;
+    }
+    replays.playback.Rewind();
+    play_->nSeed = static_cast<std::uint32_t>(replays.playback.nSeed);
+  } else {
+    play_->nSeed = platform::SystemClock::Get().NowMs();
+    replays.StartAttempt(Progress(), play_->nSeed);
+  }
   if (!play_->SetStage(loadStage, restartMusic)) {
     PostClose();
     return;
@@ -104,7 +120,16 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   // On an 8-bit display the stage starts with the whole palette set again.
   if (Display().nBpp == 8) DDSetPaletteEntries(0, 256, DisplayPalette().data());
   Scenes().frameRate = play_->FrameRate();
-  // A button held when play starts counts only once it has been released.
+  // Every pad starts the stage without history (what was polled for this
+  // frame stays); a button held when play starts counts only once it has
+  // been released.
+  for (PADSTATE& pad : Pads()) {
+    const PADSTATE polled = pad;
+    PadReset(pad);
+    pad.wDir = polled.wDir;
+    pad.wButton = polled.wButton;
+    pad.nDirNumber = polled.nDirNumber;
+  }
   PadHoldButtons(Pads()[0]);
   counter_ = 0;
 }
@@ -113,14 +138,17 @@ int cStageScene::Frame() {
   const bool down = platform::IsKeyDown(kVkSpace);
   spacePressed_ = down && !spaceDown_;
   spaceDown_ = down;
+  if (refusedWait_ > 0) --refusedWait_;
   return cScene::Frame();
 }
 
 const PADSTATE& cStageScene::FramePad() {
   PADSTATE& pad = Pads()[0];
   PadApplyButtonHold(pad);
-  // The key sequences of flows read the runs of this history.
-  PadUpdateHistory(pad);
+  return TrackPad(pad);
+}
+
+const PADSTATE& cStageScene::TrackPad(PADSTATE& pad) {
   previousButtons_ = buttons_;
   buttons_ = pad.wButton;
   return pad;
@@ -201,9 +229,65 @@ int cStageScene::StartState() {
   return 1;
 }
 
+const PADSTATE* cStageScene::PlayPad() {
+  if (!play_->bReplayPlayback) {
+    PADSTATE& pad = Pads()[0];
+    FramePad();
+    // The key sequences of flows read the runs of this history: it holds the
+    // play frames only, so that a replay, which holds them too, gives every
+    // flow the same history.
+    PadUpdateHistory(pad);
+    Replays().current.replay.RecordFrame(pad.wDir, pad.wButton);
+    return &pad;
+  }
+  std::uint16_t dir = 0, buttons = 0;
+  if (Replays().playback.PlayFrame(dir, buttons)) return nullptr;
+  PADSTATE& pad = Pads()[0];
+  PadNeutral(pad);
+  PadClearButtons(pad);
+  pad.wDir = dir;
+  pad.wButton = buttons;
+  pad.nDirNumber = PadDirectionSteps(dir);
+  PadUpdateHistory(pad);
+  return &TrackPad(pad);
+}
+
+bool cStageScene::SaveKeys() {
+  if (play_->bReplayPlayback) return false;
+  const bool f1 = platform::IsKeyDown(kVkF1), f2 = platform::IsKeyDown(kVkF2);
+  if (!f1 && !f2) {
+    saveKeyHeld_ = false;
+    return false;
+  }
+  // One save per press: a key still held after its save waits to be released.
+  if (saveKeyHeld_) return false;
+  const ReplayKey key = f1 ? ReplayKey::kCurrent : ReplayKey::kPrevious;
+  if (Replays().Take(key).replay.Empty()) {
+    if (refusedWait_ == 0) {
+      PlaySystemSound(kSoundRefused);
+      refusedWait_ = kRefusedSoundFrames;
+    }
+    return false;
+  }
+  PlaySystemSound(kSoundDecide);
+  saveKeyHeld_ = true;
+  platform::MainWindowTarget::Get().Send(platform::UM_SAVEREPLAY, static_cast<platform::WPARAM>(key));
+  return true;
+}
+
+void cStageScene::RestartPlayback() {
+  SetStage(true, true);
+  state = kStageStart;
+}
+
 int cStageScene::PlayState() {
-  if (OpenPauseOnSpace()) return 1;
-  PlayOutcome outcome = play_->Tick(FramePad());
+  if (OpenPauseOnSpace() || SaveKeys()) return 1;
+  const PADSTATE* pad = PlayPad();
+  if (!pad) {
+    RestartPlayback();
+    return 1;
+  }
+  PlayOutcome outcome = play_->Tick(*pad);
   DrawFrame(true);
   if (outcome == PlayOutcome::kStageClear) {
     state = kStageClear;
@@ -217,8 +301,7 @@ int cStageScene::PlayState() {
 
 void cStageScene::AfterHeroDeath() {
   if (play_->bReplayPlayback) {
-    SetStage(true, true);
-    state = kStageStart;
+    RestartPlayback();
     return;
   }
   if (play_->HeroDeathOver() == AfterDeath::kGameOver) {
@@ -262,8 +345,9 @@ int cStageScene::PauseState() {
 
 int cStageScene::ClearState() {
   if (OpenPauseOnSpace()) return 1;
-  FramePad();
   const StageSettings& s = play_->Settings();
+  if (!s.bShortClear && SaveKeys()) return 1;
+  FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
   DrawFrame(true);
   if (s.bClearBanner)
@@ -321,7 +405,7 @@ int cStageScene::ContinueState() {
 }
 
 int cStageScene::GameOverState() {
-  if (OpenPauseOnSpace()) return 1;
+  if (OpenPauseOnSpace() || SaveKeys()) return 1;
   FramePad();
   DrawFrame(true);
   if (play_->Settings().bGameOverBanner) DrawBanner(Back(), Banner::GameOver);
@@ -361,6 +445,8 @@ void cStageScene::RunWait(const WaitRequest& request) {
     const std::uint16_t now = Pads()[0].wButton;
     const bool pressed = (now & 1) != 0 && (previous & 1) == 0;
     previous = now;
+    if (refusedWait_ > 0) --refusedWait_;
+    SaveKeys();
     if (first > 0) {
       --first;
     } else if (request.bWaitForKey) {

@@ -92,6 +92,17 @@ class cStageScene : public cScene {
   // Pad 0 for this frame: buttons held into the stage or out of a menu stay
   // off until all are released.
   const PADSTATE& FramePad();
+  // The newly pressed buttons of this frame's pad.
+  const PADSTATE& TrackPad(PADSTATE& pad);
+  // Pad 0 of a play frame, added to its history: in playback the replay's
+  // next frame (null when the replay has ended), otherwise the player's,
+  // which is recorded.
+  const PADSTATE* PlayPad();
+  // F1 and F2 while recording: the current or previous attempt is saved (true:
+  // the frame ends here); an empty one is refused with a sound.
+  bool SaveKeys();
+  // Playback starts over from its beginning: the replay is read again.
+  void RestartPlayback();
   bool NewlyPressed(int button) const;
   void AfterHeroDeath();
   void EndScene(int next);
@@ -112,5 +123,7 @@ class cStageScene : public cScene {
   int savedState_ = kStagePlay;
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;
+  bool saveKeyHeld_ = false;
+  int refusedWait_ = 0;
   std::uint16_t buttons_ = 0, previousButtons_ = 0;
 };

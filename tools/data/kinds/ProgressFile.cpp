@@ -1,4 +1,6 @@
 // Story slots (StoryNN.dat) and the challenge progress (Challenge.dat).
+#include "ProgressJson.hpp"
+
 #include "../Kinds.hpp"
 #include "data/GameProgress.hpp"
 #include "data/PlayerFiles.hpp"
@@ -29,6 +31,8 @@ void HeroFromJson(HeroStock& h, const json& j, const std::string& where) {
   }
   h.chara = chara;
 }
+
+}  // namespace
 
 json ProgressToJson(GameProgress& p) {
   json j = FieldsToJson(p);
@@ -63,6 +67,7 @@ void ProgressFromJson(GameProgress& p, const json& j, const std::string& where) 
   if (j.contains("variables")) p.variables = ArrayFromJson<int>(j["variables"], at("variables"));
 }
 
+namespace {
 // The play normalised against the game folder's System.dat (its challenge
 // stage count), as the player does after every read before a world map loads.
 void NormaliseAsLoaded(GameProgress& p, const DumpMode&) {

@@ -1,6 +1,8 @@
 // data\stg4\*.stg4_*: stages; data\CommonPalette.cplt4: the common palette.
 // The JSON form is the stage library's own (stage/StageJson.hpp), so that
 // the player's tests and the tool write stages the same way.
+#include "StageDump.hpp"
+
 #include "../Kinds.hpp"
 #include "data/Database.hpp"
 #include "stage/StageJson.hpp"
@@ -30,6 +32,18 @@ FlowReadContext ReadContext(int version, const DumpMode& mode) {
   return ctx;
 }
 
+}  // namespace
+
+StageReadContext StageDumpContext(int version, const DumpMode& mode, cCommonPalette& common) {
+  StageReadContext ctx;
+  ctx.flow = ReadContext(version, mode);
+  if (mode.asLoaded && LoadCommonPalette(common, kCommonPalettePath, ReadContext(kDataVersion, mode)))
+    ctx.common = &common;
+  return ctx;
+}
+
+namespace {
+
 template <class Fn>
 void FromJson(Fn&& fn) {
   try {
@@ -42,12 +56,8 @@ void FromJson(Fn&& fn) {
 json DumpStage(const std::string& bytes, const std::string& file, const DumpMode& mode) {
   auto in = OpenForDump(bytes, file);
   cStage stage;
-  StageReadContext ctx;
-  ctx.flow = ReadContext(in->Version(), mode);
   cCommonPalette common;
-  if (mode.asLoaded && LoadCommonPalette(common, kCommonPalettePath, ReadContext(kDataVersion, mode)))
-    ctx.common = &common;
-  stage.Read(*in, ctx);
+  stage.Read(*in, StageDumpContext(in->Version(), mode, common));
   ThrowIfFailed(*in, file);
   json j = FileHeaderJson("Stage", in->Version());
   j["stage"] = StageToJson(stage);

@@ -1,0 +1,43 @@
+#include "stage/ReplaySession.hpp"
+
+#include <ctime>
+#include <filesystem>
+
+#include "core/Log.hpp"
+#include "core/Text.hpp"
+#include "data/GamePath.hpp"
+#include "stage/ReplayName.hpp"
+#include "stage/StageInPlay.hpp"
+
+void ReplaySession::StartAttempt(const GameProgress& now, std::uint32_t seed) {
+  previous = std::move(current);
+  current.snapshot = now;
+  current.replay.Clear();
+  current.replay.Rewind();
+  current.replay.nSeed = static_cast<std::int32_t>(seed);
+}
+
+ReplaySession& Replays() {
+  static ReplaySession session;
+  return session;
+}
+
+bool SaveReplayTake(ReplayKey key) {
+  const ReplayTake& take = Replays().Take(key);
+  const std::string name = DefaultReplayName(Progress(), platform::ToLocalTime(std::time(nullptr)),
+                                             [](const std::string& p) { return ResolveGamePath(p).has_value(); });
+  if (name.empty()) {
+    LogReport("the replay has no stage to be named after; it is not saved");
+    return false;
+  }
+  if (!SaveReplay(name, take.replay, PlayStage(), KeptStage(), take.snapshot)) return false;
+  std::error_code ec;
+  const auto disk = ResolveGamePath(name);
+  LogReport("replay saved: %s", disk ? std::filesystem::absolute(*disk, ec).c_str() : SjisToUtf8(name).c_str());
+  return true;
+}
+
+bool ReloadPlayback() {
+  ReplaySession& r = Replays();
+  return LoadReplay(r.playbackPath, PlayStage(), KeptStage(), r.playback, Progress());
+}

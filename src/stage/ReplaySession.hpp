@@ -1,0 +1,41 @@
+#pragma once
+// The replays of the running game: the attempt being recorded and the one
+// before it, each with the play record as it began, and the replay being
+// played back with its file (read again whenever playback starts over).
+#include <cstdint>
+#include <string>
+
+#include "data/GameProgress.hpp"
+#include "stage/Replay.hpp"
+
+struct ReplayTake {
+  cReplay replay;
+  GameProgress snapshot;
+};
+
+// Which take a save key asks for: F1 the current attempt, F2 the previous.
+enum class ReplayKey { kCurrent = 0, kPrevious = 1 };
+
+struct ReplaySession {
+  ReplayTake current;
+  ReplayTake previous;
+  cReplay playback;
+  std::string playbackPath;
+
+  // A recorded attempt starts: the current take becomes the previous one, the
+  // current one starts empty with the play record of now and the attempt's
+  // seed.
+  void StartAttempt(const GameProgress& now, std::uint32_t seed);
+  ReplayTake& Take(ReplayKey key) { return key == ReplayKey::kPrevious ? previous : current; }
+};
+
+ReplaySession& Replays();
+
+// Saves a take of the running game (with the stage in play and its kept copy)
+// under its default name. False when nothing could be written (reported).
+bool SaveReplayTake(ReplayKey key);
+
+// Reads the playback file again into the stage in play, its kept copy, the
+// playback replay and the play record. False when it cannot be read
+// (reported).
+bool ReloadPlayback();

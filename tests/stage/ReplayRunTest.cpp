@@ -1,0 +1,141 @@
+// Replays in the real program: an attempt played from an input script and
+// saved with F1 plays back from its file exactly as it was played, frame by
+// frame, and starts over at its end; the file survives the data tool's round
+// trip byte for byte; F1 saves nothing before anything was played and one
+// file per press.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "stage/StageGame.hpp"
+
+namespace fs = std::filesystem;
+using stagegame::json;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+constexpr int kVkF1 = 112;
+
+std::vector<std::string> KeyPress(int vk, int down, int up) {
+  return {"--send-at", std::to_string(down) + ":256:" + std::to_string(vk), "--send-at",
+          std::to_string(up) + ":257:" + std::to_string(vk)};
+}
+
+std::vector<fs::path> SavedReplays(const TempDir& dir) {
+  std::vector<fs::path> files;
+  if (fs::exists(dir / "user_data" / "rpl4"))
+    for (const auto& e : fs::directory_iterator(dir / "user_data" / "rpl4")) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string Stage(const TempDir& dir) { return (dir / "data" / "stg4" / "Default").string(); }
+
+// The first key where two plays differ, for the failure message.
+std::string FirstDifference(const json& a, const json& b, const std::string& at = "play") {
+  if (a.type() != b.type()) return at;
+  if (a.is_object()) {
+    for (const auto& [k, v] : a.items())
+      if (!b.contains(k) || v != b[k]) return FirstDifference(v, b.contains(k) ? b[k] : json(), at + "." + k);
+  } else if (a.is_array()) {
+    if (a.size() != b.size()) return at + " (size)";
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) return FirstDifference(a[i], b[i], at + "[" + std::to_string(i) + "]");
+  }
+  return a == b ? "" : at;
+}
+
+}  // namespace
+
+TEST(ReplayRun, PlaybackRepeatsTheRecordedAttempt) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json&) {});
+  // Walk right, jump, walk left, stand; F1 at frame 150 saves the attempt.
+  WriteFile(dir / "input.txt",
+            "1-30 - -\n31-70 right -\n71-80 right 0\n81-110 left -\n111-115 - 0\n116-200 right -\n");
+  std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
+  for (const auto& a : KeyPress(kVkF1, 150, 152)) extra.push_back(a);
+  const auto recorded = stagegame::DumpEveryFrame(dir, 160, extra, Stage(dir));
+  const json& before = recorded[149];
+  ASSERT_TRUE(before.contains("play"));
+  EXPECT_TRUE(before["replay"]["recording"]);
+  const int played = before["play"]["framesSinceSetup"];
+  ASSERT_GT(played, 100);
+  // The frame of the save ran no play.
+  EXPECT_EQ(recorded[150]["play"]["framesSinceSetup"], played);
+  EXPECT_EQ(recorded[151]["play"]["framesSinceSetup"], played + 1);
+
+  const auto files = SavedReplays(dir);
+  ASSERT_EQ(files.size(), 1u);
+  const std::string name = files[0].filename().string();
+  EXPECT_TRUE(name.starts_with("Default__")) << name;
+  EXPECT_TRUE(name.ends_with(".rpl4_828")) << name;
+
+  std::map<int, json> want;
+  for (int f = 1; f <= 149; ++f)
+    if (recorded[f].contains("play")) want[recorded[f]["play"]["framesSinceSetup"]] = recorded[f]["play"];
+
+  // Fade-in, the replay banner, the attempt, its end, the banner again and a
+  // few frames of the second pass.
+  const int frames = 10 + 80 + played + 1 + 80 + 12;
+  const auto playback = stagegame::DumpEveryFrame(dir, frames, {}, files[0].string());
+  int compared = 0, secondPass = 0, restarts = 0;
+  for (int f = 1; f <= frames; ++f) {
+    const json& d = playback[f];
+    ASSERT_TRUE(d.contains("play")) << "frame " << f;
+    EXPECT_EQ(d["scene"]["playKind"], 3);
+    EXPECT_TRUE(d["replay"]["playing"]);
+    EXPECT_FALSE(d["replay"]["recording"]);
+    const int at = d["play"]["framesSinceSetup"];
+    if (f > 1 && at < playback[f - 1]["play"]["framesSinceSetup"].get<int>()) ++restarts;
+    if (restarts == 1 && at > 0) ++secondPass;
+    if (at < 1 || d["scene"]["state"] != 2) continue;
+    ASSERT_TRUE(want.count(at)) << "frame " << f << " plays frame " << at << " of " << played;
+    ASSERT_EQ(d["play"], want[at]) << "frame " << f << ", play frame " << at << ": "
+                                   << FirstDifference(d["play"], want[at]);
+    ++compared;
+  }
+  EXPECT_EQ(restarts, 1);
+  EXPECT_GE(compared, played + 5);
+  EXPECT_GT(secondPass, 5);
+  EXPECT_EQ(SavedReplays(dir).size(), 1u);
+
+  // The data tool gives the file back byte for byte from its JSON.
+  const std::string tool = testsupport::EnvPath("TARVIK_DATA_BIN");
+  auto dump = testsupport::RunProgram(tool, {"dump", files[0].string()});
+  ASSERT_EQ(dump.exitCode, 0) << dump.out;
+  json j = json::parse(dump.out);
+  EXPECT_EQ(j["replay"]["directionValues"].size(), j["replay"]["directionRuns"].size());
+  WriteFile(dir / "replay.json", dump.out);
+  auto built = testsupport::RunProgram(tool, {"build", (dir / "replay.json").string(), (dir / "back.rpl4_828").string()});
+  ASSERT_EQ(built.exitCode, 0) << built.out;
+  EXPECT_TRUE(ReadFile(dir / "back.rpl4_828") == ReadFile(files[0]));
+}
+
+TEST(ReplayRun, F1SavesNothingBeforePlayAndOneFilePerPress) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json&) {});
+  WriteFile(dir / "input.txt", "1-45 - 0\n46-60 right -\n");
+  // Held over the start with no direction played: nothing is saved. Then one
+  // press held for many frames saves once.
+  std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
+  for (const auto& a : KeyPress(kVkF1, 5, 45)) extra.push_back(a);
+  for (const auto& a : KeyPress(kVkF1, 50, 75)) extra.push_back(a);
+  const auto dumps = stagegame::DumpEveryFrame(dir, 80, extra, Stage(dir));
+  EXPECT_EQ(dumps[44]["replay"]["current"]["directionRuns"], 1);
+  auto files = SavedReplays(dir);
+  ASSERT_EQ(files.size(), 1u);
+
+  // A second save in the same minute is numbered 2 before the extension.
+  stagegame::DumpEveryFrame(dir, 80, extra, Stage(dir));
+  files = SavedReplays(dir);
+  ASSERT_EQ(files.size(), 2u);
+  std::string first = files[0].filename().string(), second = files[1].filename().string();
+  if (first.size() > second.size()) std::swap(first, second);
+  const std::string base = first.substr(0, first.size() - std::string(".rpl4_828").size());
+  // (Unless the minute changed between the two runs.)
+  if (second.starts_with(base)) EXPECT_EQ(second, base + " (2).rpl4_828");
+}
