@@ -19,6 +19,13 @@ endfunction()
 function(tarvik_test name dir)
   file(GLOB _srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   add_executable(${name} ${_srcs})
+  # The test files of a folder share heavy headers (gtest, JSON): compiled a
+  # few at a time in one unit, those are parsed and instantiated once per batch.
+  # Test-local names must then differ between the files of a folder (shared
+  # helpers go in the folder's header). GCC warns about fixtures in anonymous
+  # namespaces once they are no longer in the main file: they still are, in effect.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_link_libraries(${name} PRIVATE ${ARGN} tarvik_testsupport GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

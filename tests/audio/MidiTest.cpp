@@ -16,7 +16,7 @@ std::vector<std::uint8_t> Vec(const std::string& s) { return {s.begin(), s.end()
 
 const std::string kTempo120 = Bytes({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20});  // 500000 us
 // One frame at 120 beats per minute and 96 ticks per beat lasts 229.6875 frames.
-constexpr long kBeat = 22050;
+constexpr long kFramesPerBeat = 22050;
 
 // The events of a converted image after its 22-byte head.
 std::string Events(const SmfImage& img) { return std::string(img.bytes.begin() + kSmfFirstEvent, img.bytes.end()); }
@@ -191,13 +191,13 @@ TEST(MidiPlayer, EventsSoundAtTheirTickTimesWithTempoChanges) {
   PlayerRig rig(MidiFile(0, 96, {track}));
   ASSERT_TRUE(rig.player->Loaded());
   rig.player->Restart(false);
-  rig.Render(3 * kBeat);
+  rig.Render(3 * kFramesPerBeat);
   auto notes = rig.sink->NoteOns();
   ASSERT_EQ(notes.size(), 3u);
   EXPECT_EQ(notes[0].frame, 0);
   EXPECT_EQ(notes[0].message, 0x643C90u);
-  EXPECT_EQ(notes[1].frame, kBeat);
-  EXPECT_EQ(notes[2].frame, kBeat + kBeat / 2);
+  EXPECT_EQ(notes[1].frame, kFramesPerBeat);
+  EXPECT_EQ(notes[2].frame, kFramesPerBeat + kFramesPerBeat / 2);
   EXPECT_EQ(notes[2].message, 0x644090u);
   EXPECT_EQ(rig.player->State(), MidiStreamPlayer::kStopped);
 }
@@ -216,10 +216,10 @@ TEST(MidiPlayer, LoopingStartsAgainAtTheFirstEventWithoutAGap) {
   std::string track = Bytes({0x00, 0x90, 0x3C, 0x64, 0x30, 0x80, 0x3C, 0x00, 0x30, 0xFF, 0x2F, 0x00});
   PlayerRig rig(MidiFile(0, 96, {track}, false));
   rig.player->Restart(true);
-  rig.Render(4 * kBeat + 10);
+  rig.Render(4 * kFramesPerBeat + 10);
   auto notes = rig.sink->NoteOns();
   ASSERT_EQ(notes.size(), 5u);
-  for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(notes[i].frame, static_cast<long>(i) * kBeat);
+  for (size_t i = 0; i < notes.size(); ++i) EXPECT_EQ(notes[i].frame, static_cast<long>(i) * kFramesPerBeat);
   EXPECT_EQ(rig.player->State(), MidiStreamPlayer::kPlaying);
 }
 
@@ -227,15 +227,15 @@ TEST(MidiPlayer, PauseHoldsThePlaceAndStopRewinds) {
   std::string track = Bytes({0x00, 0x90, 0x3C, 0x64, 0x60, 0x90, 0x3E, 0x64, 0x60, 0x90, 0x40, 0x64});
   PlayerRig rig(MidiFile(0, 96, {track}));
   rig.player->Restart(false);
-  rig.Render(kBeat / 2);
+  rig.Render(kFramesPerBeat / 2);
   rig.player->Stop(true);
   EXPECT_EQ(rig.player->State(), MidiStreamPlayer::kPaused);
-  rig.Render(2 * kBeat);
+  rig.Render(2 * kFramesPerBeat);
   EXPECT_EQ(rig.sink->NoteOns().size(), 1u);
   rig.player->Restart(false);
-  rig.Render(kBeat / 2 + 1);
+  rig.Render(kFramesPerBeat / 2 + 1);
   ASSERT_EQ(rig.sink->NoteOns().size(), 2u);
-  EXPECT_EQ(rig.sink->NoteOns()[1].frame, 3 * kBeat);  // half a beat, two paused, half a beat
+  EXPECT_EQ(rig.sink->NoteOns()[1].frame, 3 * kFramesPerBeat);  // half a beat, two paused, half a beat
   rig.player->Stop(false);
   EXPECT_EQ(rig.player->State(), MidiStreamPlayer::kStopped);
   rig.player->Restart(false);

@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "data/Database.hpp"
+#include "CmdBuilder.hpp"
 #include "flow/EdFlow.hpp"
 #include "flow/VersionWriter.hpp"
 
+using flowtest::Cmd;
 using oldfiles::FileOf;
 using oldfiles::ReadFile;
 
 namespace {
-
-cEdCmd Cmd(int kind, std::vector<std::int32_t> params, bool item = false) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.bItemCmd = item ? 1 : 0;
-  c.aParams = std::move(params);
-  return c;
-}
 
 cEdCmd ReadCmd(cEdCmd c, int version, const ProjectLists* lists = nullptr) {
   cEdCmd out;

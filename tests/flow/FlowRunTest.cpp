@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CmdBuilder.hpp"
 #include "flow/run/Arrange.hpp"
 #include "flow/run/Compare.hpp"
 #include "flow/run/LeadAnim.hpp"
@@ -14,13 +15,9 @@
 
 namespace {
 
+using flowtest::Cmd;
+
 // A command of a kind, tagged by its first parameter (loops: repeat, count).
-cEdCmd Cmd(int kind, std::vector<std::int32_t> params = {}) {
-  cEdCmd c;
-  c.nKind = static_cast<std::int8_t>(kind);
-  c.aParams = std::move(params);
-  return c;
-}
 cEdCmd Tag(int tag) { return Cmd(kCmdWait, {tag}); }
 cEdCmd Loop(int repeat, int count) { return Cmd(kCmdLoop, {repeat, count}); }
 

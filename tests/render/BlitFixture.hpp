@@ -11,6 +11,9 @@
 
 namespace blittest {
 
+// Four opaque colours and opaque black, for small pictures written out by hand.
+constexpr DWORD A = 0xFF0000A0, B = 0xFF0000B0, C = 0xFF0000C0, D = 0xFF0000D0, Z = 0xFF000000;
+
 enum class Path { DD8, DD16, DD32, D3D16, D3D16Full, D3D32 };
 
 inline const char* PathName(Path p) {

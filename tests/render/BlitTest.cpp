@@ -3,12 +3,11 @@
 #include "render/DisplayState.hpp"
 
 using blittest::Path;
+using blittest::A, blittest::B, blittest::C, blittest::D, blittest::Z;
 using blittest::Surfaces;
 using V = std::vector<DWORD>;
 
 namespace {
-
-constexpr DWORD A = 0xFF0000A0, B = 0xFF0000B0, C = 0xFF0000C0, D = 0xFF0000D0, Z = 0xFF000000;
 
 // ---- Clipping ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "render/DisplayState.hpp"
 
 using blittest::Path;
+using blittest::A, blittest::B, blittest::C, blittest::D, blittest::Z;
 using blittest::PathName;
 using blittest::Surfaces;
 using V = std::vector<DWORD>;
@@ -224,8 +225,6 @@ TEST(EffectChangeColor, OverlayOnTheBackBufferAndNothingUnderDirectDraw) {
 }
 
 // ---- Rotation ----------------------------------------------------------------------------------
-
-constexpr DWORD A = 0xFF0000A0, B = 0xFF0000B0, C = 0xFF0000C0, D = 0xFF0000D0, Z = 0xFF000000;
 
 TEST(EffectRotate, ZeroNinetyAndFortyFiveDegrees) {
   struct Case {

@@ -9,7 +9,7 @@ namespace {
 
 using Palettes = DisplayTest;
 
-PALETTE Ramp() {
+PALETTE ColourRamp() {
   PALETTE p{};
   for (int i = 0; i < 256; ++i) p[i] = {static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
   return p;
@@ -51,7 +51,7 @@ TEST(PaletteArithmetic, RotationMovesEntriesWithinTheRange) {
       {5, 1, {5, 6, 7, 4}},  // a shift beyond the range wraps
       {1, 2, {4, 5, 6, 7}},  // another direction leaves the copy
   };
-  PALETTE src = Ramp();
+  PALETTE src = ColourRamp();
   for (const Case& c : cases) {
     PALETTE out{};
     DDPaletteRotate(out.data(), 4, 7, c.shift, c.direction, src.data());
@@ -74,7 +74,7 @@ TEST(PaletteArithmetic, FadesFinishAfterNinetyDegrees) {
     int step, callsToFinish;
   } cases[] = {{10, 10}, {30, 4}, {100, 2}, {90, 2}, {7, 14}};
   for (const Case& c : cases) {
-    PALETTE display{}, logical = Ramp();
+    PALETTE display{}, logical = ColourRamp();
     FadeOutPhase() = 90;
     FadeInPhase() = 0;
     int outCalls = 0, inCalls = 0;
@@ -87,14 +87,14 @@ TEST(PaletteArithmetic, FadesFinishAfterNinetyDegrees) {
     EXPECT_EQ(FadeInPhase(), 0);
   }
   // A reset finishes on the same call.
-  PALETTE display{}, logical = Ramp();
+  PALETTE display{}, logical = ColourRamp();
   EXPECT_EQ(DDFadeOut(display.data(), 0, 255, 0, 0, 0, 10, logical.data(), true) & 1, 1);
   EXPECT_EQ(DDFadeIn(display.data(), 0, 255, 0, 0, 0, 10, logical.data(), true) & 1, 1);
 }
 
 TEST_F(Palettes, EightBitFadeWritesTheDisplayAndHardwarePalettes) {
   Start(false, 8, false);
-  PALETTE logical = Ramp();
+  PALETTE logical = ColourRamp();
   PALETTE& display = DisplayPalette();
   FadeInPhase() = 0;
   DDFadeIn(display.data(), 0, 255, 0, 0, 0, 10, logical.data(), false);
@@ -258,7 +258,7 @@ TEST_F(Palettes, EightBitAnimationTurnsFourColourGroupsEverySixthCall) {
   ResetColourAnimation();
   ColourAnimation().bRotate = true;
   PALETTE& display = DisplayPalette();
-  display = Ramp();
+  display = ColourRamp();
   for (int i = 0; i < 5; ++i) AnimateColours();
   EXPECT_EQ(display[208].peRed, 208);
   AnimateColours();

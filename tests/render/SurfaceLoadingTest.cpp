@@ -84,7 +84,7 @@ TEST_F(SurfaceLoading, EightBitDisplayCopiesIndicesAndRefusesAnotherSize) {
 }
 
 // A 10 x 3 picture whose pixel (x, y) is x + 16 y.
-std::vector<DWORD> Ramp() {
+std::vector<DWORD> PixelRamp() {
   std::vector<DWORD> p;
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 10; ++x) p.push_back(static_cast<DWORD>(x + 16 * y));
@@ -95,7 +95,7 @@ TEST_F(SurfaceLoading, MirrorFramesOnDirectDraw) {
   Start(false, 32);
   LogicalPalette()[0] = {1, 2, 3, 0};  // the colour a new surface is filled with
   const DWORD fill = 0x010203;
-  std::string file = Write24("m.bmp", 10, 3, Ramp());
+  std::string file = Write24("m.bmp", 10, 3, PixelRamp());
   DDSURFACEDATA sd, whole, rows;
   // Frames of 4: two whole frames flipped in place; the last two columns map
   // outside the picture and keep the fill.
@@ -114,7 +114,7 @@ TEST_F(SurfaceLoading, MirrorFramesOnDirectDraw) {
 
 TEST_F(SurfaceLoading, MirrorFramesOnDirect3DLeaveThePartialFrame) {
   Start(true, 32);
-  std::string file = Write24("m.bmp", 10, 3, Ramp());
+  std::string file = Write24("m.bmp", 10, 3, PixelRamp());
   DDSURFACEDATA sd, whole;
   ASSERT_EQ(DDCreateSurfaceFromFile(&sd, file, 0, 32, 0, DTMEMORYTYPE_SYSTEM, nullptr, 0, 4, 0), 0);
   std::vector<DWORD> expected;

@@ -23,14 +23,14 @@ struct Picture {
   }
 };
 
-int R(std::uint32_t p) { return p >> 16 & 0xFF; }
-int G(std::uint32_t p) { return p >> 8 & 0xFF; }
-int B(std::uint32_t p) { return p & 0xFF; }
+int RedOf(std::uint32_t p) { return p >> 16 & 0xFF; }
+int GreenOf(std::uint32_t p) { return p >> 8 & 0xFF; }
+int BlueOf(std::uint32_t p) { return p & 0xFF; }
 bool Near(std::uint32_t p, int r, int g, int b) {
-  return std::abs(R(p) - r) <= 8 && std::abs(G(p) - g) <= 8 && std::abs(B(p) - b) <= 8;
+  return std::abs(RedOf(p) - r) <= 8 && std::abs(GreenOf(p) - g) <= 8 && std::abs(BlueOf(p) - b) <= 8;
 }
-bool White(std::uint32_t p) { return R(p) > 240 && G(p) > 240 && B(p) > 240; }
-bool Green(std::uint32_t p) { return G(p) > R(p) + 50 && G(p) > B(p) + 50; }
+bool White(std::uint32_t p) { return RedOf(p) > 240 && GreenOf(p) > 240 && BlueOf(p) > 240; }
+bool Green(std::uint32_t p) { return GreenOf(p) > RedOf(p) + 50 && GreenOf(p) > BlueOf(p) + 50; }
 
 class TextScreenshot : public ::testing::Test {
  protected:

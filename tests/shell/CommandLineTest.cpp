@@ -41,7 +41,9 @@ TEST(CommandLine, TheStagePathMayFollowEachRepeatableOption) {
     EXPECT_EQ(state["frames"], 3);
     EXPECT_EQ(state["scene"]["current"], 4);  // the named stage plays
     EXPECT_EQ(state["stage"]["path"], "data\\stg4\\Default.stg4_000");
-    if (c.written) EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.written;
+    if (c.written) {
+      EXPECT_TRUE(std::filesystem::exists(dir / c.written)) << c.written;
+    }
   }
 }
 

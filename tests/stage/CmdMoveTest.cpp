@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "PlayFixture.hpp"
+#include "support/StageFixture.hpp"
 #include "stage/flows/CmdMove.hpp"
 
+using stagefixture::BlockDots;
 using playtest::PlayFixture;
 using playtest::StageWithFloor;
 
 namespace {
 
-// Block (x, y) lies at world dots ((x + 10) x 32, (y + 10) x 32).
-double BlockDots(int b) { return (b + 10) * 32.0; }
 
 // A play with one command run for one character.
 class CmdRig {

@@ -10,6 +10,7 @@
 
 namespace {
 
+using stagegame::Flow;
 using stagegame::FloorAndHero;
 using stagegame::json;
 using stagegame::KeyStep;
@@ -20,10 +21,6 @@ using testsupport::WriteFile;
 
 json Wait(int tenths) { return {{"nKind", "ウエイト"}, {"nUseTime", tenths}}; }
 
-json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int group = 0) {
-  json f = {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}, {"cmds", cmds}};
-  return f;
-}
 
 // The hero's flows in a dump.
 const json& HeroFlows(const json& play) { return play["characters"][0]["flowState"]["flows"]; }

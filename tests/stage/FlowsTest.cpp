@@ -25,7 +25,7 @@ StageJsonValue Cmd(const std::string& kind, int useTime, std::vector<int> params
   return c;
 }
 
-StageJsonValue Flow(int trigger, const Flows& cmds, int id = 0, int group = 0) {
+StageJsonValue PlayFlow(int trigger, const Flows& cmds, int id = 0, int group = 0) {
   StageJsonValue f = {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}};
   f["cmds"] = StageJsonValue::array();
   for (const auto& c : cmds) f["cmds"].push_back(c);
@@ -50,8 +50,8 @@ struct FlowPlay {
 
 TEST(FlowCommands, UseTimeZeroRunsOnceAndHalfASecondAtTwoSubStepsRunsSixty) {
   // Started once from the stage-start flow through the flow operation.
-  auto starter = Flow(21, {Cmd("フローの操作", 0, {0, 2, 1, 0}, true)});
-  FlowPlay p(Flows{starter, Flow(22, {Cmd("ウエイト", 0), Cmd("ウエイト", 5), Cmd("ウエイト", 1)}, 1)}, 2);
+  auto starter = PlayFlow(21, {Cmd("フローの操作", 0, {0, 2, 1, 0}, true)});
+  FlowPlay p(Flows{starter, PlayFlow(22, {Cmd("ウエイト", 0), Cmd("ウエイト", 5), Cmd("ウエイト", 1)}, 1)}, 2);
   cFlowRun& f = p.Run(1);
   ASSERT_TRUE(f.bRunning);
   EXPECT_EQ(f.aCmds[1].nUseTicks, 60);
@@ -69,9 +69,9 @@ TEST(FlowCommands, UseTimeZeroRunsOnceAndHalfASecondAtTwoSubStepsRunsSixty) {
 }
 
 TEST(FlowCommands, TheFlowEndsWithItsLastCommandCuttingANoWaitCommand) {
-  auto starter = Flow(21, {Cmd("フローの操作", 0, {0, 2, 1, 0}, true)});
+  auto starter = PlayFlow(21, {Cmd("フローの操作", 0, {0, 2, 1, 0}, true)});
   // The no-wait wait runs 60 ticks, the flow only 12.
-  FlowPlay p(Flows{starter, Flow(22, {Cmd("ウエイト", 10, {}, true), Cmd("ウエイト", 2)}, 1)});
+  FlowPlay p(Flows{starter, PlayFlow(22, {Cmd("ウエイト", 10, {}, true), Cmd("ウエイト", 2)}, 1)});
   cFlowRun& f = p.Run(1);
   p.fx->Frames(11);
   EXPECT_TRUE(f.bRunning);
@@ -86,7 +86,7 @@ TEST(FlowCommands, TheFlowEndsWithItsLastCommandCuttingANoWaitCommand) {
 }
 
 TEST(FlowCommands, StartingThisFlowRestartsItAtItsFirstCommandNextTick) {
-  FlowPlay p(Flows{Flow(0, {Cmd("ウエイト", 1), Cmd("フローの操作", 0, {0, 0, 0, 0}), Cmd("ウエイト", 1)})});
+  FlowPlay p(Flows{PlayFlow(0, {Cmd("ウエイト", 1), Cmd("フローの操作", 0, {0, 0, 0, 0}), Cmd("ウエイト", 1)})});
   cFlowRun& f = p.Run(0);
   p.fx->Frames(6);  // the first wait: 6 ticks
   EXPECT_EQ(f.nCurrent, 1);
@@ -103,7 +103,7 @@ TEST(FlowCommands, StartingThisFlowRestartsItAtItsFirstCommandNextTick) {
 }
 
 TEST(FlowCommands, DeletingThisFlowRemovesItAtTheEndOfTheTick) {
-  FlowPlay p(Flows{Flow(0, {Cmd("フローの操作", 0, {4, 0, 0, 0})}, 1), Flow(0, {Cmd("ウエイト", 3)}, 2)});
+  FlowPlay p(Flows{PlayFlow(0, {Cmd("フローの操作", 0, {4, 0, 0, 0})}, 1), PlayFlow(0, {Cmd("ウエイト", 3)}, 2)});
   ASSERT_EQ(p.Hero().flows.runs.size(), 2u);
   p.fx->Frames(1);
   ASSERT_EQ(p.Hero().flows.runs.size(), 1u);
@@ -116,7 +116,7 @@ TEST(FlowCommands, DeletingThisFlowRemovesItAtTheEndOfTheTick) {
 TEST(FlowCommands, TwoArrangementsApplyToTheNextCommandOnly) {
   // Stage clear p1 (slot 0): + 5, then x 3, on the next stage clear only.
   auto clear = Cmd("ステージクリア", 0, {1, 2, 0, 0, 0, 0, 0, 0, 0});
-  FlowPlay p(Flows{Flow(0, {Cmd("アレンジ", 0, {17, 0, 1, 3, 5}, true), Cmd("アレンジ", 0, {17, 0, 3, 3, 3}, true),
+  FlowPlay p(Flows{PlayFlow(0, {Cmd("アレンジ", 0, {17, 0, 1, 3, 5}, true), Cmd("アレンジ", 0, {17, 0, 3, 3, 3}, true),
                             clear, Cmd("アレンジ", 0, {17, 0, 1, 3, 50}, true), Cmd("ウエイト", 0), clear})});
   const cFlowRun& f = p.Run(0);
   p.fx->Frames(1);
@@ -132,7 +132,7 @@ TEST(FlowCommands, TwoArrangementsApplyToTheNextCommandOnly) {
 }
 
 TEST(ItemCommands, StageClearStopsTheListAndFlowChangesWaitForTheHerosTick) {
-  FlowPlay p(Flows{Flow(0, {Cmd("ウエイト", 3)}, 1)});
+  FlowPlay p(Flows{PlayFlow(0, {Cmd("ウエイト", 3)}, 1)});
   cEdCmd clear;
   clear.bItemCmd = 1;
   clear.nKind = static_cast<std::int8_t>(StoredKindOf(true, kCmdStageClear));
@@ -178,7 +178,7 @@ TEST(CommandTable, EveryKindRunsOnce) {
     // Parameters of zero would make the hero vanish and end its flows.
     if (kind == kCmdStatusOp2) c["params"] = {0, 1, 0, 0, 0};
     if (kind == kCmdVanish) c["params"] = {0, 7, 0};
-    flows.push_back(Flow(0, {c, c}));
+    flows.push_back(PlayFlow(0, {c, c}));
   }
   FlowPlay p(flows, 3);
   p.fx->Frames(3);

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "stage/StageGame.hpp"
+#include "support/StageFixture.hpp"
 
 namespace {
 
+using stagefixture::BlockDots;
 using stagegame::FloorAndHero;
+using stagegame::Flow;
 using stagegame::json;
 using stagegame::KeyStep;
 using stagegame::MakeGame;
@@ -25,8 +28,6 @@ using testsupport::WriteFile;
 constexpr int kSlotRight = 2;
 constexpr int kSlotButton0 = 11;
 
-// Block column or row b starts at world dot (b + 10) x 32.
-double BlockDots(int b) { return (b + 10) * 32.0; }
 
 json MoveRecord(int speed) {
   return {{"nMode", 0}, {"nDir", 0},     {"nSpeed", speed}, {"nSpeedMode", 0},  {"bUseX", 1},
@@ -35,10 +36,6 @@ json MoveRecord(int speed) {
 
 json Move(const char* kind, int tenths, json move) {
   return {{"nKind", kind}, {"nUseTime", tenths}, {"move", std::move(move)}};
-}
-
-json Flow(int trigger, const std::vector<json>& cmds) {
-  return {{"nTrigger", trigger}, {"nFlowId", 0}, {"nGroupId", 0}, {"cmds", cmds}};
 }
 
 // A flow that runs while a key is held.

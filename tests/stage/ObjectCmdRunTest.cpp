@@ -20,7 +20,7 @@ using stagegame::PlayLastFrame;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 
-json Cmd(const char* kind, std::vector<int> params, std::string text = "") {
+json Command(const char* kind, std::vector<int> params, std::string text = "") {
   return {{"nKind", kind}, {"nUseTime", 0}, {"params", params}, {"sText", text}};
 }
 json Wait() { return {{"nKind", "ウエイト"}, {"nUseTime", 1000}}; }
@@ -34,18 +34,18 @@ json Once(std::vector<json> cmds, std::vector<json> conds = {}) {
 // operation, constant; `percent` takes the constant as a percentage of the
 // current value.
 json VarOp(int table, int index, int op, int value, bool percent = false) {
-  return Cmd("ステータスの操作", {1, table, index, 0, 0, op, 0, value, 0, 0, 0, 0, 0, 0, percent, 0, 0, 0});
+  return Command("ステータスの操作", {1, table, index, 0, 0, op, 0, value, 0, 0, 0, 0, 0, 0, percent, 0, 0, 0});
 }
 // On a status of an object (0 self, 1..4 targets, 5 system) from a constant.
 json StatusOp(int obj, int status, int op, int value, int hpMode = 0, int varIndex = 0) {
-  return Cmd("ステータスの操作", {0, 0, varIndex, obj, status, op, 0, value, 0, 0, 0, 0, 0, 0, 0, hpMode, 0, 0});
+  return Command("ステータスの操作", {0, 0, varIndex, obj, status, op, 0, value, 0, 0, 0, 0, 0, 0, 0, hpMode, 0, 0});
 }
 // Stage variable `index` := a value from source 1 random, 2 status or 3 variable.
 json VarFrom(int index, int source, int a, int b, int table, int srcIndex, int obj, int status) {
-  return Cmd("ステータスの操作", {1, 1, index, 0, 0, 0, source, 0, a, b, table, srcIndex, obj, status, 0, 0, 0, 0});
+  return Command("ステータスの操作", {1, 1, index, 0, 0, 0, source, 0, a, b, table, srcIndex, obj, status, 0, 0, 0, 0});
 }
 
-json Chara(int x, int y, int force, std::vector<json> flows = {}) {
+json Enemy(int x, int y, int force, std::vector<json> flows = {}) {
   return {{"x", x}, {"y", y}, {"picture", 4}, {"side", 1}, {"force", force}, {"flows", flows}, {"maxHp", 5}};
 }
 
@@ -102,7 +102,7 @@ TEST(ObjectCmdRun, StatusOperationsComputeClampAndLeaveDivisionByZeroAlone) {
     s["settings"]["timeLimitOn"] = 1;
     s["charas"][0]["flows"] = {Once(cmds)};
     // An enemy with HP 5 takes "HP - 10": it dies.
-    s["charas"].push_back(Chara(10, 9, 1, {Once({StatusOp(0, 1, kSub, 10)})}));
+    s["charas"].push_back(Enemy(10, 9, 1, {Once({StatusOp(0, 1, kSub, 10)})}));
   });
   const json play = PlayLastFrame(dir, 40);
   ASSERT_TRUE(play.is_object());
@@ -124,13 +124,13 @@ TEST(ObjectCmdRun, StateFlagsAndTheSystemAutoScrollSwitch) {
   TempDir dir;
   MakeGame(dir, [&](json& s) {
     FloorAndHero(s);
-    auto state = [](int obj, int state, int value) { return Cmd("ステータスの操作2", {obj, state, value, 0, 0}); };
+    auto state = [](int obj, int state, int value) { return Command("ステータスの操作2", {obj, state, value, 0, 0}); };
     // The system flag 0 (horizontal auto-scroll) in a condition.
     json flag = {{"kind", 5}, {"leftObj", 5}, {"leftStatus", 0}, {"leftIndex", 1}, {"compare", 0}};
     s["charas"][0]["flows"] = {Once({state(0, 1, 1), state(0, 4, 2), state(0, 5, 2), state(5, 0, 1)}),
-                               Once({Cmd("コードの実行", {}, "S9 = 1")}, {flag})};
+                               Once({Command("コードの実行", {}, "S9 = 1")}, {flag})};
     // The enemy vanishes by its own state command.
-    s["charas"].push_back(Chara(10, 9, 1, {Once({state(0, 0, 1)})}));
+    s["charas"].push_back(Enemy(10, 9, 1, {Once({state(0, 0, 1)})}));
   });
   const json play = PlayLastFrame(dir, 20);
   ASSERT_TRUE(play.is_object());
@@ -147,7 +147,7 @@ TEST(ObjectCmdRun, StateFlagsAndTheSystemAutoScrollSwitch) {
 // skip invincible 1 and 2, skip block characters, by ID, ID, by variable,
 // variable, value, comparison, when none found.
 json Target(int slot, int choice, int force, int anyForce = 0, int id = -1, int whenNone = 0) {
-  return Cmd("ターゲットの設定",
+  return Command("ターゲットの設定",
              {slot, choice, force, anyForce, 1, 1, 0, 0, 0, id >= 0, id >= 0 ? id : 0, 0, 0, 0, 0, whenNone});
 }
 
@@ -164,12 +164,12 @@ TEST(ObjectCmdRun, TargetChoicesAndFilters) {
         Target(3, 0, 0),           // the hero, then
         Target(3, 2, 3, 0, -1, 1),  // nobody of faction 3: the slot is kept
     })};
-    json a = Chara(8, 9, 1, {Once({Target(1, 0, 0), Target(1, 2, 4)})});  // faction 4 is empty: slot 2 emptied
-    json b = Chara(14, 9, 1);
+    json a = Enemy(8, 9, 1, {Once({Target(1, 0, 0), Target(1, 2, 4)})});  // faction 4 is empty: slot 2 emptied
+    json b = Enemy(14, 9, 1);
     b["charaId"] = 7;
     s["charas"].push_back(a);
     s["charas"].push_back(b);
-    s["charas"].push_back(Chara(5, 9, 2));
+    s["charas"].push_back(Enemy(5, 9, 2));
   });
   const json play = PlayLastFrame(dir, 20);
   ASSERT_TRUE(play.is_object());
@@ -186,10 +186,10 @@ TEST(ObjectCmdRun, VanishingCharactersOfAFactionOnScreenOrEverywhere) {
       FloorAndHero(s);
       s["settings"]["mapWidth"] = 40;
       for (int x = 20; x < 40; ++x) s["blocks"].push_back({{"x", x}, {"y", 10}, {"picture", 1}, {"hitKind", 1}});
-      s["charas"][0]["flows"] = {Once({Cmd("消滅", {0, 1, range})})};
-      s["charas"].push_back(Chara(8, 9, 1));   // on screen
-      s["charas"].push_back(Chara(35, 9, 1));  // off screen
-      s["charas"].push_back(Chara(10, 9, 2));  // another faction
+      s["charas"][0]["flows"] = {Once({Command("消滅", {0, 1, range})})};
+      s["charas"].push_back(Enemy(8, 9, 1));   // on screen
+      s["charas"].push_back(Enemy(35, 9, 1));  // off screen
+      s["charas"].push_back(Enemy(10, 9, 2));  // another faction
     });
     const json play = PlayLastFrame(dir, 20);
     ASSERT_TRUE(play.is_object());
@@ -203,8 +203,8 @@ TEST(ObjectCmdRun, LookCommandsChangeTheGraphicAndPlayATaggedAnimation) {
   TempDir dir;
   MakeGame(dir, [&](json& s) {
     FloorAndHero(s);
-    s["charas"][0]["flows"] = {Once({Cmd("グラフィックの変更", {1, 5, 2}), Cmd("基本アニメセットの変更", {0}),
-                                     Cmd("アニメの実行", {1})})};
+    s["charas"][0]["flows"] = {Once({Command("グラフィックの変更", {1, 5, 2}), Command("基本アニメセットの変更", {0}),
+                                     Command("アニメの実行", {1})})};
   });
   // Animation 1: cell 3 for 6 ticks, then cell 5 round and round.
   testsupport::EditDataFile(dir / "data/database/Anime.dat", [](json& j) {
@@ -233,9 +233,9 @@ TEST(ObjectCmdRun, CodeChangesAVariableThatALaterConditionReads) {
   TempDir dir;
   MakeGame(dir, [&](json& s) {
     FloorAndHero(s);
-    json count = {{"nTrigger", 0}, {"cmds", {Cmd("コードの実行", {}, "S5 = S5 + 1"), {{"nKind", "ウエイト"}, {"nUseTime", 1}}}}};
+    json count = {{"nTrigger", 0}, {"cmds", {Command("コードの実行", {}, "S5 = S5 + 1"), {{"nKind", "ウエイト"}, {"nUseTime", 1}}}}};
     // Starts once stage variable 5 is at least 3.
-    json react = Once({Cmd("コードの実行", {}, "v1 = (S5 + 1) * 10 + 2 - 1 C3 = C3 + 1 C3 = C3 + 1")},
+    json react = Once({Command("コードの実行", {}, "v1 = (S5 + 1) * 10 + 2 - 1 C3 = C3 + 1 C3 = C3 + 1")},
                       {{{"kind", 2}, {"leftIndex", 5}, {"value", 3}, {"compare", 2}}});
     s["charas"][0]["flows"] = {count, react};
   });
@@ -274,10 +274,10 @@ TEST(ObjectCmdRun, CodeFaultsAreReportedOnceAndPlayGoesOn) {
     FloorAndHero(s);
     json flows = json::array();
     for (const auto& f : faults)
-      flows.push_back({{"nTrigger", 0}, {"cmds", {Cmd("コードの実行", {}, f.first)}}});
+      flows.push_back({{"nTrigger", 0}, {"cmds", {Command("コードの実行", {}, f.first)}}});
     // An empty target slot ends a text silently.
-    flows.push_back({{"nTrigger", 0}, {"cmds", {Cmd("コードの実行", {}, "tg2.hp = 0 S1 = 5")}}});
-    flows.push_back({{"nTrigger", 0}, {"cmds", {Cmd("コードの実行", {}, "S2 = S2 + 1")}}});
+    flows.push_back({{"nTrigger", 0}, {"cmds", {Command("コードの実行", {}, "tg2.hp = 0 S1 = 5")}}});
+    flows.push_back({{"nTrigger", 0}, {"cmds", {Command("コードの実行", {}, "S2 = S2 + 1")}}});
     s["charas"][0]["flows"] = flows;
   });
   const json play = PlayLastFrame(dir, 30);

@@ -25,7 +25,7 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> PlayAll(cReplay& r) {
   return frames;
 }
 
-cStage SmallStage() {
+cStage ReplayStage() {
   cStage s;
   s.s.nMapWidth = 20;
   s.s.nMapHeight = 15;
@@ -197,7 +197,7 @@ TEST(ReplayName, DefaultNames) {
 
 TEST_F(ReplayFileTest, RoundTripKeepsEveryPart) {
   ReplayFile f;
-  f.stage = SmallStage();
+  f.stage = ReplayStage();
   f.replay = SomeReplay();
   f.progress.lives = 7;
   f.progress.stageFile = "data\\stg4\\Default.";
@@ -230,8 +230,8 @@ TEST_F(ReplayFileTest, RoundTripKeepsEveryPart) {
 }
 
 TEST_F(ReplayFileTest, SavedStageTakesSettingsFromTheKeptCopyAndObjectsFromPlay) {
-  cStage kept = SmallStage();
-  cStage inPlay = SmallStage();
+  cStage kept = ReplayStage();
+  cStage inPlay = ReplayStage();
   inPlay.s.nMapWidth = 40;
   inPlay.texts[3].sText = "changed";
   inPlay.blocks.resize(3);
@@ -250,7 +250,7 @@ TEST_F(ReplayFileTest, SavedStageTakesSettingsFromTheKeptCopyAndObjectsFromPlay)
 TEST_F(ReplayFileTest, Version172HasNoPlayRecord) {
   GameProgress unchanged;
   unchanged.lives = 42;
-  const std::string path = Put(ReplayBytes(172, SmallStage(), SomeReplay(), nullptr));
+  const std::string path = Put(ReplayBytes(172, ReplayStage(), SomeReplay(), nullptr));
   cStage stage, kept;
   cReplay replay;
   GameProgress progress = unchanged;
@@ -263,8 +263,8 @@ TEST_F(ReplayFileTest, Version172HasNoPlayRecord) {
 
 TEST_F(ReplayFileTest, NewerDamagedAndShortFilesAreRefused) {
   GameProgress record;
-  const std::string good = ReplayBytes(828, SmallStage(), SomeReplay(), &record);
-  cStage small = SmallStage();
+  const std::string good = ReplayBytes(828, ReplayStage(), SomeReplay(), &record);
+  cStage small = ReplayStage();
   const std::size_t stageEnd = oldfiles::StageFile(small, 828).size();
   // Field count, seed, text count: then the count of direction values.
   const std::size_t dirCount = stageEnd + 12;

@@ -58,6 +58,11 @@ inline json KeyStep(int slot) {
   return {{"bAnyTime", 1}, {"keys", keys}};
 }
 
+// A flow of the trigger with the commands, its flow ID and group.
+inline json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int group = 0) {
+  return {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}, {"cmds", cmds}};
+}
+
 // Runs the game on `target` (a stage or replay file) for `frames` frames
 // with a dump at every frame (more options in `extra`); the dumps by frame
 // (element 0 and frames without a dump are null).

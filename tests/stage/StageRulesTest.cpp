@@ -33,7 +33,9 @@ TEST(StageRules, StartBannersRunEightyFramesEach) {
     StartBannerFrame f = StartBannerAt(c.frame, c.replay, c.counted, c.second);
     EXPECT_EQ(f.done, c.done);
     EXPECT_EQ(f.shown, c.shown);
-    if (c.shown) EXPECT_EQ(f.banner, c.banner);
+    if (c.shown) {
+      EXPECT_EQ(f.banner, c.banner);
+    }
   }
 }
 

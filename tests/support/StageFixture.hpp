@@ -28,4 +28,8 @@ inline cStageChara Chara(int x, int y, int picture, int side, int force) {
   return c;
 }
 
+// Block column or row b starts at world dot (b + 10) x 32: the map lies
+// inside a margin of ten blocks.
+inline double BlockDots(int b) { return (b + 10) * 32.0; }
+
 }  // namespace stagefixture
