@@ -1,6 +1,5 @@
 #include "stage/flows/CmdFlowLevel.hpp"
 
-
 int CmdNothing(CmdCall&) { return 0; }
 
 int CmdGameWait(CmdCall& call) {
