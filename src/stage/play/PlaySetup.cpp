@@ -182,6 +182,10 @@ void cPlay::PlaceCamerasOnHero() {
 bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   services_.Report(FormatMessage("In SetStage bLoadStage = %d", bLoadStage ? 1 : 0));
   nFramesSinceSetup = 0;
+  // A new attempt has no pad yet: the flows of the stage start must not read
+  // the last frame of the attempt before (a replay starting over would see
+  // where the recording ended).
+  pad_ = PADSTATE{};
   hero_.reset();
   charas_.clear();
   for (auto& f : forces_) f.clear();
