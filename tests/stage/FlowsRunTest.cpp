@@ -107,7 +107,9 @@ TEST(FlowsRun, ALoopOfThreeRunsItsCommandThreeTimes) {
     const json& f = HeroFlows(p)[1];
     ASSERT_EQ(f["commands"].size(), 4u);
     const int expected = frame < 6 ? 0 : frame < 12 ? 1 : frame < 18 ? 2 : 3;
-    if (frame <= 30) EXPECT_EQ(f["command"].get<int>(), expected) << frame;
+    if (frame <= 30) {
+      EXPECT_EQ(f["command"].get<int>(), expected) << frame;
+    }
   }
   const json& f = HeroFlows(play.rbegin()->second)[1];
   EXPECT_FALSE(f["running"].get<bool>());

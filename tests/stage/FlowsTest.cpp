@@ -203,3 +203,41 @@ TEST(CommandTable, EveryKindRunsOnce) {
 }
 
 }  // namespace
+
+TEST(FlowTriggers, AFlowIsExaminedOncePerFrameUnlessTheProjectSaysOtherwise) {
+  // The flow (ID 1) starts on trigger 8 when character variable 1 is 1. It is
+  // fired twice in one frame: the first firing fails on the variable or on
+  // the ID filter, the second would start it.
+  struct Case {
+    const char* name;
+    int everyFiring, markFirst;
+    bool firstFailsOnFilter;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"once per frame: the failed examination stands", 0, 0, false, false},
+      {"once per frame: a flow filtered out was not examined", 0, 0, true, true},
+      {"every firing", 1, 0, false, true},
+      {"every firing, after a filter", 1, 0, true, true},
+      {"mark first: a flow filtered out counts as examined", 0, 1, true, false},
+      {"mark first: the failed examination stands", 0, 1, false, false},
+      {"every firing wins over mark first", 1, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto flow = PlayFlow(kTrigItem, {Cmd("ウエイト", 1)}, 1);
+    flow["conds"] = {{{"kind", 3}, {"leftIndex", 1}, {"value", 1}, {"compare", 0}}};
+    FlowPlay p(Flows{flow});
+    p.fx->sys.options[kOptFlowExaminedOnEveryFiring] = c.everyFiring;
+    p.fx->sys.options[kOptFlowExaminedFirst] = c.markFirst;
+    cPlay& play = *p.fx->play;
+    cChara& hero = p.Hero();
+    play.flows.FrameStart(play, hero);
+    if (c.firstFailsOnFilter) hero.vars[1] = 1;
+    play.flows.Fire(play, hero, kTrigItem, -1, c.firstFailsOnFilter ? 2 : 0);
+    ASSERT_FALSE(p.Run(0).bRunning);
+    hero.vars[1] = 1;
+    play.flows.Fire(play, hero, kTrigItem, -1, 0);
+    EXPECT_EQ(p.Run(0).bRunning, c.starts);
+  }
+}

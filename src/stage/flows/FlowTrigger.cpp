@@ -1,5 +1,8 @@
 #include "stage/flows/FlowTrigger.hpp"
 
+#include <utility>
+
+#include "data/SystemData.hpp"
 #include "stage/flows/Conditions.hpp"
 #include "stage/flows/FlowState.hpp"
 #include "stage/flows/KeyConds.hpp"
@@ -46,19 +49,25 @@ void FireTrigger(cPlay& play, cChara& c, int trigger, int otherId, int idFilter)
   cFlowRun* const outerFlow = cursor.flow;
   cCmdRun* const outerCmd = cursor.cmd;
   cursor.chara = &c;
+  // A flow is examined once per frame; the project may let it be examined on
+  // every firing, or take the once-per-frame mark before the other tests.
+  const SystemData& sys = play.SystemSettings();
+  const bool everyFiring = sys.Option(kOptFlowExaminedOnEveryFiring) != 0;
+  const bool markFirst = !everyFiring && sys.Option(kOptFlowExaminedFirst) != 0;
+  const auto examinedBefore = [](cFlowRun& flow) { return std::exchange(flow.bConsidered, true); };
   CharaFlows& f = c.flows;
   for (std::size_t i = 0; i < f.runs.size(); ++i) {
     cFlowRun& flow = f.runs[i];
     const cEdFlow& def = *flow.pDef;
     if (def.nTrigger != trigger) continue;
+    if (markFirst && examinedBefore(flow)) continue;
     if (flow.bRunning || flow.bPaused || flow.bStopped || flow.bStartedThisFrame) continue;
     const int g = FlowGroupIndex(def);
     if (trigger == kTrigAlways && g != 0 &&
         (f.idBusy[static_cast<std::size_t>(g)] || f.idStarted[static_cast<std::size_t>(g)]))
       continue;
     if (idFilter > 0 && idFilter != def.nFlowId) continue;
-    if (flow.bConsidered) continue;
-    flow.bConsidered = true;
+    if (!everyFiring && !markFirst && examinedBefore(flow)) continue;
     if (!MayStart(play, c, flow, otherId)) continue;
     // The hero and every other character read pad 0.
     flow.nStartDir = StartDirection(play.Pad());
