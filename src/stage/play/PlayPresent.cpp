@@ -50,6 +50,27 @@ int StageDot(int blocks, int offset, double cam) {
   return static_cast<int>(std::floor((blocks + kMargin) * kBlock + offset - cam));
 }
 
+// The places of a window or picture that follow no character.
+enum class FixedPlace { kCentre, kScreenBlock, kStageBlock };
+
+template <class Shown>
+void PlaceFixed(Shown& s, FixedPlace place, double camX, double camY) {
+  switch (place) {
+    case FixedPlace::kCentre:
+      s.x = s.nOffX - (s.w >> 1) + kScreenW / 2;
+      s.y = s.nOffY - (s.h >> 1) + kScreenH / 2;
+      break;
+    case FixedPlace::kScreenBlock:
+      s.x = s.nX * kBlock + s.nOffX;
+      s.y = s.nY * kBlock + s.nOffY;
+      break;
+    case FixedPlace::kStageBlock:
+      s.x = StageDot(s.nX, s.nOffX, camX);
+      s.y = StageDot(s.nY, s.nOffY, camY);
+      break;
+  }
+}
+
 }  // namespace
 
 int TintLevel(int c, int time, int strength) {
@@ -101,16 +122,13 @@ bool UpdateMessage(cPlay& play, MsgWindow& m, bool frozen) {
   const double camX = play.camX.pos, camY = play.camY.pos;
   switch (m.nPosition) {
     case 0:
-      m.x = m.nOffX - (m.w >> 1) + kScreenW / 2;
-      m.y = m.nOffY - (m.h >> 1) + kScreenH / 2;
+      PlaceFixed(m, FixedPlace::kCentre, camX, camY);
       break;
     case 7:
-      m.x = m.nX * kBlock + m.nOffX;
-      m.y = m.nY * kBlock + m.nOffY;
+      PlaceFixed(m, FixedPlace::kScreenBlock, camX, camY);
       break;
     case 8:
-      m.x = StageDot(m.nX, m.nOffX, camX);
-      m.y = StageDot(m.nY, m.nOffY, camY);
+      PlaceFixed(m, FixedPlace::kStageBlock, camX, camY);
       break;
     default: {
       const cChara* anchor = play.FindChara(m.nAnchor);
@@ -154,16 +172,13 @@ bool UpdatePicture(cPlay& play, ShownPicture& p, bool frozen) {
   const double camX = play.camX.pos, camY = play.camY.pos;
   switch (p.nPosition) {
     case 0:
-      p.x = p.nOffX - (p.w >> 1) + kScreenW / 2;
-      p.y = p.nOffY - (p.h >> 1) + kScreenH / 2;
+      PlaceFixed(p, FixedPlace::kCentre, camX, camY);
       break;
     case 3:
-      p.x = p.nX * kBlock + p.nOffX;
-      p.y = p.nY * kBlock + p.nOffY;
+      PlaceFixed(p, FixedPlace::kScreenBlock, camX, camY);
       break;
     case 4:
-      p.x = StageDot(p.nX, p.nOffX, camX);
-      p.y = StageDot(p.nY, p.nOffY, camY);
+      PlaceFixed(p, FixedPlace::kStageBlock, camX, camY);
       break;
     default:
       // A picture whose anchor has gone stays where the anchor was last.
