@@ -101,5 +101,9 @@ int main(int argc, char** argv) {
                               {
                                   {"BM_ReadLargeStage", "BM_PlainReadOfTheSameBytes"},
                                   {"BM_WriteLargeStage", "BM_PlainReadOfTheSameBytes"},
+                              },
+                              {
+                                  {"BM_ReadLargeStage", 0.1, "the 100 ms goal"},
+                                  {"BM_WriteLargeStage", 0.1, "the 100 ms goal"},
                               });
 }
