@@ -123,7 +123,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->group("");
   app.footer(
       "Keys: the pad is the cursor keys and Z X C V A S D F (or the game's key settings); F1 and F2 save\n"
-      "the replay of this or the last attempt; Space leaves a stage for the title; Escape closes the game.\n"
+      "the replay of this or the last attempt; Space opens the pause menu of a stage; Escape closes the game.\n"
       "F12 saves a screenshot into user_data/screenshots/ of the game folder, Tab held runs the game\n"
       "unpaced, F11 and Alt+Enter switch full screen.\n"
       "Player settings are read from $XDG_CONFIG_HOME/tarvik/settings.conf (else\n"

@@ -8,7 +8,8 @@ namespace fs = std::filesystem;
 
 bool IsGameFolder(const std::string& dir) {
   std::error_code ec;
-  return fs::is_directory(fs::path(dir) / "data", ec) || fs::is_directory(fs::path(dir) / "default", ec);
+  return fs::is_regular_file(fs::path(dir) / "data" / "System.dat", ec) ||
+         fs::is_regular_file(fs::path(dir) / "default" / "System.dat", ec);
 }
 
 std::string UserGameFolder() {

@@ -4,7 +4,8 @@
 // folder, since a game folder also holds the player's saves and logs.
 #include <string>
 
-// Whether `dir` holds a game (its data/ or the default/ it is made from).
+// Whether `dir` holds a game (the System.dat of its data/, or of the default/
+// that data/ is made from).
 bool IsGameFolder(const std::string& dir);
 // $XDG_DATA_HOME/tarvik/game, else ~/.local/share/tarvik/game; empty when
 // neither can be told.

@@ -64,7 +64,7 @@ std::string KeyName(int vk) {
 
 std::string GameKeyReason(int vk) {
   if (vk >= kVkF1 && vk <= kVkF1 + 2) return "the stage and the results read it";
-  if (vk == 0x20) return "it leaves a stage for the title";
+  if (vk == 0x20) return "it opens the pause menu of a stage";
   if (vk == 0x1B) return "it closes the game";
   if (vk == 0x0D) return "Alt+Enter switches full screen";
   if (IsModifier(vk)) return "it is a modifier key";

@@ -25,7 +25,7 @@ TEST(PlayerSettings, FileTextGivesTheSettingsOrNamesTheFirstDamagedLine) {
       {"\nfilter blurry\n", "line 2: expected NAME = VALUE", 1, false, 0x7B},
       {"colour = red\n", "line 1: unknown setting 'colour'", 1, false, 0x7B},
       {"fullscreen = maybe\n", "line 1: fullscreen is yes, no or game, not 'maybe'", 1, false, 0x7B},
-      {"fast-forward-key = Space\n", "line 1: Space is a key of the game: it leaves a stage for the title", 1,
+      {"fast-forward-key = Space\n", "line 1: Space is a key of the game: it opens the pause menu of a stage", 1,
        false, 0x7B},
       {"screenshot-key = Z\n", "line 1: Z is a key of the game: it is a pad button", 1, false, 0x7B},
       {"screenshot-key = F33\n",
