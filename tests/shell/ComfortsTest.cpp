@@ -218,3 +218,29 @@ TEST(Comforts, AFolderAsTheOnlyArgumentIsTheGameToOpen) {
   EXPECT_EQ(g.Dump("end.json")["frames"], 3);
   EXPECT_TRUE(std::filesystem::exists(g.game / "Report_Game.txt"));
 }
+
+// In a real window under a window manager: the window is twice 640x480, F12
+// saves a screenshot, and Alt+Enter fills the screen and gives the window back.
+TEST(Comforts, InAWindowScaleScreenshotAndFullScreenWork) {
+  ComfortGame g;
+  const std::string geometry = "xdotool getwindowgeometry \"$w\" | grep Geometry\n";
+  const std::string altEnter = "xdotool keydown alt; sleep 0.2; xdotool key Return; xdotool keyup alt; sleep 0.5\n";
+  std::string script = "command -v openbox > /dev/null || { echo 'no window manager'; exit 0; }\n"
+                       "openbox > /dev/null 2>&1 & sleep 1\n"
+                       "export XDG_CONFIG_HOME='" + (g.dir / "config").string() + "'\n" +
+                       testsupport::WindowedRunScript(g.game, "--frames 3600 --scale 2",
+                                                      "echo window; " + geometry + "xdotool key F12; sleep 0.5\n" +
+                                                          altEnter + "echo full; " + geometry + altEnter +
+                                                          "echo back; " + geometry);
+  auto run = testsupport::RunInXvfb(script, "1600x1200x24");
+  if (!run || run->out.find("no window manager") != std::string::npos)
+    GTEST_SKIP() << "needs xvfb-run, xdotool and openbox";
+  ASSERT_EQ(run->exitCode, 0) << run->out;
+  EXPECT_NE(run->out.find("window\n  Geometry: 1280x960\nfull\n  Geometry: 1600x1200\nback\n  Geometry: 1280x960\n"),
+            std::string::npos)
+      << run->out;
+  int shots = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(g.game / "user_data" / "screenshots"))
+    ++shots;
+  EXPECT_EQ(shots, 1);
+}
