@@ -46,21 +46,15 @@ void SetFullScreenState(bool on, std::function<void(bool)> apply) {
 
 bool FullScreenOn() { return gFullScreen; }
 
-bool HandleComfortKey(int vk, bool repeat) {
-  if (vk == 0) return false;
-  const bool altEnter = vk == kVkEnter && platform::IsKeyDown(kVkAlt);
-  if (vk == gKeys.fullScreen || altEnter) {
-    if (repeat) return true;
+void HandleComfortKey(int vk, bool repeat) {
+  if (vk == 0 || repeat) return;
+  if (vk == gKeys.fullScreen || (vk == kVkEnter && platform::IsKeyDown(kVkAlt))) {
     gFullScreen = !gFullScreen;
     LogReport("display: %s", gFullScreen ? "full screen" : "window");
     if (gApplyFullScreen) gApplyFullScreen(gFullScreen);
-    return true;
+  } else if (vk == gKeys.screenshot) {
+    gScreenshotWanted = true;
   }
-  if (vk == gKeys.screenshot) {
-    if (!repeat) gScreenshotWanted = true;
-    return true;
-  }
-  return vk == gKeys.fastForward;
 }
 
 bool FastForwardHeld() {

@@ -21,8 +21,8 @@ void UseComfortKeys(const PlayerSettings& settings, const KEYCONFIG& gameKeys);
 void SetFullScreenState(bool on, std::function<void(bool)> apply);
 bool FullScreenOn();
 // Main thread, for each key pressed (repeat: the key was already down, as a
-// held key repeats): runs the comfort of the key. True when the key was one.
-bool HandleComfortKey(int virtualKey, bool repeat);
+// held key repeats): runs the comfort of the key, if it has one.
+void HandleComfortKey(int virtualKey, bool repeat);
 // Game thread: whether the fast-forward key is held.
 bool FastForwardHeld();
 // Game thread, after a frame is presented: saves it when the screenshot key

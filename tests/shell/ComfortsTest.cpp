@@ -220,7 +220,8 @@ TEST(Comforts, AFolderAsTheOnlyArgumentIsTheGameToOpen) {
 }
 
 // In a real window under a window manager: the window is twice 640x480, F12
-// saves a screenshot, and Alt+Enter fills the screen and gives the window back.
+// saves a screenshot, and Alt+Enter fills the screen and gives the window back;
+// a game closed in full screen keeps no full-screen window placement.
 TEST(Comforts, InAWindowScaleScreenshotAndFullScreenWork) {
   ComfortGame g;
   const std::string geometry = "xdotool getwindowgeometry \"$w\" | grep Geometry\n";
@@ -231,7 +232,7 @@ TEST(Comforts, InAWindowScaleScreenshotAndFullScreenWork) {
                        testsupport::WindowedRunScript(g.game, "--frames 3600 --scale 2",
                                                       "echo window; " + geometry + "xdotool key F12; sleep 0.5\n" +
                                                           altEnter + "echo full; " + geometry + altEnter +
-                                                          "echo back; " + geometry);
+                                                          "echo back; " + geometry + altEnter);
   auto run = testsupport::RunInXvfb(script, "1600x1200x24");
   if (!run || run->out.find("no window manager") != std::string::npos)
     GTEST_SKIP() << "needs xvfb-run, xdotool and openbox";
@@ -243,4 +244,5 @@ TEST(Comforts, InAWindowScaleScreenshotAndFullScreenWork) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(g.game / "user_data" / "screenshots"))
     ++shots;
   EXPECT_EQ(shots, 1);
+  EXPECT_FALSE(std::filesystem::exists(g.game / "user_data" / "Window.dat"));
 }
