@@ -14,7 +14,6 @@ namespace platform {
 namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr LPARAM kKeyRepeatBit = 1 << 30;
 
 // The newest finished frame, handed from the game thread to the main thread.
 struct FrameExchange {
@@ -97,10 +96,6 @@ void Window::SetResizable(bool resizable) {
 
 void Window::SetFullscreen(bool fullscreen) {
   SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-bool Window::IsFullscreen() const {
-  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 int Window::SetScaling(int scale, bool smooth) {

@@ -25,7 +25,6 @@ class Window {
   void SetTitle(const std::string& utf8);
   void SetResizable(bool resizable);
   void SetFullscreen(bool fullscreen);
-  bool IsFullscreen() const;
   // The frame shown at whole multiples of 640x480 with sharp pixels (the
   // window sized to `scale` times it, reduced to the largest factor that fits
   // the desktop), or stretched smoothly to the largest 4:3 picture that fits.
@@ -45,8 +44,8 @@ class Window {
   WindowRect DesktopSize() const;
   int RefreshRate() const;
 
-  // Main thread: turns waiting SDL events into messages. A key message of a
-  // key already down (a held key repeating) has bit 30 set in its lParam.
+  // Main thread: turns waiting SDL events into messages (a key message of a
+  // held key repeating carries kKeyRepeatBit).
   void PumpEvents();
   // Main thread: shows the newest submitted frame, if one came since the last.
   void ShowFrame();

@@ -167,7 +167,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       return 0;
     case platform::WM_KEYDOWN:
       platform::SetKeyDown(static_cast<int>(w), true);
-      HandleComfortKey(static_cast<int>(w), (l & (1 << 30)) != 0);
+      HandleComfortKey(static_cast<int>(w), (l & platform::kKeyRepeatBit) != 0);
       if (static_cast<int>(w) == platform::VK_ESCAPE) {
         SetExitReason("escape");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);

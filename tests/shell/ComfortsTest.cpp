@@ -32,17 +32,14 @@ struct ComfortGame {
   }
   std::filesystem::path SettingsFile() const { return dir / "config" / "tarvik" / "settings.conf"; }
   // Runs the program headless for `frames` frames with the user's
-  // configuration folder here; each --send-at given presses or lets go a key.
-  testsupport::RunResult Run(int frames, const std::vector<std::string>& sends,
-                             std::vector<std::string> options = {}) const {
-    std::vector<std::string> args = {"XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                     testsupport::EnvPath("TARVIK_BIN"),
-                                     "--headless",
-                                     "--no-wait",
-                                     "--frames",
-                                     std::to_string(frames),
-                                     "--game-dir",
-                                     game.string()};
+  // configuration folder here (and more NAME=VALUE environment); each
+  // --send-at given presses or lets go a key.
+  testsupport::RunResult Run(int frames, const std::vector<std::string>& sends, std::vector<std::string> options = {},
+                             std::vector<std::string> environment = {}) const {
+    std::vector<std::string> args = environment;
+    args.insert(args.end(), {"XDG_CONFIG_HOME=" + (dir / "config").string(), testsupport::EnvPath("TARVIK_BIN"),
+                             "--headless", "--no-wait", "--frames", std::to_string(frames), "--game-dir",
+                             game.string()});
     for (const std::string& s : sends) {
       args.push_back("--send-at");
       args.push_back(s);
@@ -138,6 +135,33 @@ TEST(Comforts, BadOptionValuesStopTheStart) {
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(g.dir / "end.json"));  // no game was started
+  }
+}
+
+// The soundfont setting names the MIDI soundfont before TARVIK_SOUNDFONT does;
+// the option before the file.
+TEST(Comforts, TheSoundfontSettingChoosesTheMidiSoundfont) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> options;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {nullptr, {}, "/from/environment.sf2"},
+      {"soundfont = /from/file.sf2\n", {}, "/from/file.sf2"},
+      {"soundfont = /from/file.sf2\n", {"--soundfont", "/from/option.sf2"}, "/from/option.sf2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ComfortGame g;
+    if (c.file) {
+      std::filesystem::create_directories(g.SettingsFile().parent_path());
+      WriteFile(g.SettingsFile(), c.file);
+    }
+    auto r = g.Run(2, {}, c.options, {"TARVIK_SOUNDFONT=/from/environment.sf2"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::string report = ReadFile(g.game / "Report_Game.txt");
+    EXPECT_NE(report.find(std::string("MIDI: cannot load the soundfont ") + c.chosen), std::string::npos) << report;
   }
 }
 
