@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Checked.hpp"
+#include "core/Text.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
