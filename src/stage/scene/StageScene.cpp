@@ -37,6 +37,7 @@ constexpr int kStageMusicKind = 4;
 constexpr int kPauseLabels = 19;                      // labels 19..22: end, resume, retry, back to the map
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
+constexpr int kManualRankingNotice = 28;              // "F3キーでランキングへ登録"
 constexpr DWORD kBlankColour = 16;
 
 DDSURFACEDATA* Back() { return &Display().BackBuffer; }
@@ -226,6 +227,7 @@ void cStageScene::LeaveForMap() {
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
+  if (state == kStageClear && ManualRankingOffered()) overlay.notice = System().Label(kManualRankingNotice);
   overlay.effects = &effects_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
   overlay.pictures = &pictures_;
@@ -372,9 +374,9 @@ int cStageScene::PauseState() {
 }
 
 int cStageScene::ClearState() {
-  if (OpenPauseOnSpace()) return 1;
+  if (NameEntryFrame() || OpenPauseOnSpace()) return 1;
   const StageSettings& s = play_->Settings();
-  if (!s.bShortClear && SaveKeys()) return 1;
+  if (!s.bShortClear && (SaveKeys() || ManualRankingKey())) return 1;
   FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
   DrawFrame(true);

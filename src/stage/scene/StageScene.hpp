@@ -14,6 +14,7 @@
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
 #include "stage/scene/StageRanking.hpp"
+#include "ui/Dialog.hpp"
 
 class cPlay;
 struct PADSTATE;
@@ -112,6 +113,17 @@ class cStageScene : public cScene {
   void LeaveForMap();
   // Finds the ranking places a cleared stage reaches, when rankings apply.
   void FindClearRankings();
+  // F3 in the manual registration modes: the places reached are registered
+  // under the option's name (mode 1) or the name entered (mode 0). True when
+  // the frame ends here.
+  bool ManualRankingKey();
+  // One frame of the open name entry over the frozen frame; false when none
+  // is open. OK registers the places under the name, which becomes the run's
+  // player name.
+  bool NameEntryFrame();
+  // The manual registration is offered: places were reached, the mode is
+  // manual and the clear is not the short one.
+  bool ManualRankingOffered() const;
   void DrawFrame(bool advance);
 
   StageSceneHooks hooks_;
@@ -130,6 +142,8 @@ class cStageScene : public cScene {
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;
   bool saveKeyHeld_ = false;
+  bool rankingKeyDown_ = false;
+  DialogHost dialog_;
   int refusedWait_ = 0;
   std::uint16_t buttons_ = 0, previousButtons_ = 0;
 };
