@@ -39,6 +39,7 @@ class DialogHost {
   // Opens a dialog (closing one already open); keyboard text goes to it.
   void Open(std::unique_ptr<cDialog> dialog);
   bool Active() const { return dialog_ != nullptr; }
+  const cDialog* Current() const { return dialog_.get(); }
   // One frame: steps the open dialog with this frame's input and draws it
   // over the back buffer. On OK or cancel the dialog stays readable through
   // Last() until the next Open.

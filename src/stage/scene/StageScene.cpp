@@ -251,7 +251,9 @@ int cStageScene::StartState() {
   StartBannerFrame f = StartBannerAt(counter_++, play_->bReplayPlayback, s.bStartBannerCounter != 0,
                                      s.bStartBanner != 0);
   if (f.shown) DrawBanner(Back(), f.banner, Progress().nRunCount);
+  banner_ = f.shown ? static_cast<int>(f.banner) : -1;
   if (f.done) {
+    banner_ = -1;
     play_->RestartHeroAnim();
     state = kStagePlay;
     counter_ = 0;
@@ -462,6 +464,8 @@ int cStageScene::FadeOutState() {
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
 }
+
+void cStageScene::Describe(Values& out) const { out.emplace_back("banner", state == kStageStart ? banner_ : -1); }
 
 void cStageScene::RunWait(const WaitRequest& request) {
   if (!hooks_.beginWaitFrame || !hooks_.presentWaitFrame) return;

@@ -56,6 +56,8 @@ class cStageScene : public cScene {
   void RunWait(const WaitRequest& request);
 
   const cPlay* Play() const { return play_.get(); }
+  // The banner of the start state shown this frame (-1: none).
+  void Describe(Values& out) const override;
   int Counter() const { return counter_; }
 
  private:
@@ -136,6 +138,7 @@ class cStageScene : public cScene {
   bool waiting_ = false;  // a modal wait runs: its frames are frozen
   StageMenu menu_;
   int counter_ = 0;
+  int banner_ = -1;
   // The ranking places the cleared stage reaches.
   RankingReach reach_;
   int savedState_ = kStagePlay;
