@@ -188,3 +188,34 @@ TEST(ReplayRun, TheTitlesReplayEntryPlaysTheSavedAttemptAsRecorded) {
   EXPECT_EQ(bannerFrames, 80);
   EXPECT_GE(compared, played);
 }
+
+// A replay named at start that does not exist is reported and the game
+// starts at its title; one that exists but is damaged ends the start.
+TEST(ReplayRun, AMissingReplayNamedAtStartLeavesTheTitle) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json&) {});
+  std::filesystem::create_directories(dir / "user_data" / "rpl4");
+  WriteFile(dir / "user_data" / "rpl4" / "broken.rpl4_828", "not a replay");
+  const struct {
+    const char* file;
+    int exitCode;
+    bool title;
+  } cases[] = {{"none.rpl4_828", 0, true}, {"broken.rpl4_828", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(dir / "state.json");
+    auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "30", "--game-dir", dir.path().string(),
+                                     "--dump-state", (dir / "state.json").string(),
+                                     (dir / "user_data" / "rpl4" / c.file).string()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+    const json state = json::parse(ReadFile(dir / "state.json"));
+    const std::string report = ReadFile(dir / "Report_Game.txt");
+    if (c.title) {
+      EXPECT_EQ(state["scene"]["current"], 0);
+      EXPECT_EQ(state["exitReason"], "frames");
+      EXPECT_NE(report.find(std::string(c.file) + "」の読み込みに失敗しました！"), std::string::npos) << report;
+    } else {
+      EXPECT_EQ(state["exitReason"], "init-failed");
+    }
+  }
+}
