@@ -11,6 +11,7 @@
 #include "audio/MusicRequest.hpp"
 #include "audio/Sound.hpp"
 #include "data/Database.hpp"
+#include "data/GamePath.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
@@ -247,17 +248,21 @@ bool StartReplayFile(const std::string& path) {
 }
 
 // The stage named by FreeStage (System.ini or the command line), newest
-// numbered file first. A name with no file is logged and the game starts
-// normally; a stage that fails to start ends the start.
+// numbered file first, or the replay it names. A name with no file is logged
+// and the game starts normally; a stage or replay that fails to start ends
+// the start.
 bool StartFreeStage() {
   GameSettings& settings = Settings();
-  if (IsReplayFileName(settings.FreeStage)) return StartReplayFile(settings.FreeStage);
-  std::optional<std::string> path = ResolveStagePath(settings.FreeStage, true);
+  const bool replay = IsReplayFileName(settings.FreeStage);
+  std::optional<std::string> path =
+      replay ? ResolveGamePath(settings.FreeStage) : ResolveStagePath(settings.FreeStage, true);
   if (!path) {
-    LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(NumberedStageName(settings.FreeStage, 0)).c_str());
+    const std::string named = replay ? settings.FreeStage : NumberedStageName(settings.FreeStage, 0);
+    LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(named).c_str());
     settings.FreeStage.clear();
     return true;
   }
+  if (replay) return StartReplayFile(settings.FreeStage);
   SceneManager& sm = Scenes();
   sm.freeStageStart = 1;
   StageLoader loader{&Threads().thLoad, PumpWhileLoading};

@@ -82,7 +82,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"unlockedChallenges", p.nUnlockedChallenges},
                         {"challenges", challenges},
                         {"rankingDisplay", p.bRankingDisplay},
-                        {"rankingGenre", p.nRankingGenre}});
+                        {"rankingGenre", p.nRankingGenre},
+                        {"rankingName", SjisToUtf8(p.rankingName)}});
   // The colour animation: the pulse colour of entry 1 (grey, red = green =
   // blue) and the animated palette entries 208-239 as shown.
   nlohmann::json rotating = nlohmann::json::array();
