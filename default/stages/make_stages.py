@@ -193,6 +193,35 @@ def ground(segments, height=15):
     return [""] * (height - 3) + [top, middle, bottom]
 
 
+def meadow():
+    """Stage 2: a lever that lays a bridge, walkers, a marksman that fires
+    in bursts and a hopper."""
+    rows = ground([("#", 12), (" ", 6), ("#", 12), (" ", 2), ("#", 12)])
+    rows[11] = "    t                         t      t    t"
+    bridge = {"nCount": 6, "nFormation": 0, "anFormParam": [0, 0, 0], "nDir": 6, "nOffX": 180, "nOffY": 64, "nPalette": 1,
+              "nPaletteIndex": 1, "nBlockMode": 0, "bBlockAvoidHero": 1}
+    lever = enemy("レバー", 9, 12, 31, [
+        flow("キャラに当たった時", [cmd("ブロック召喚", 1, sound=SND_DOOR, shot=bridge),
+                                    cmd("グラフィックの変更", 0, [1, 34, 0])], "はしを かける"),
+    ], hp=1, score=0, power=0, invincible=2, fixedFacing=1, force=2)
+    burst = [cmd("ループ", 0, [3, 2]),
+             cmd("アレンジ", 0, [11, 5, 1, 9, 1]),
+             cmd("ショット", 1, sound=SND_SHOT, shot={"nCount": 1, "nFormation": 0, "anFormParam": [1, 0, 0],
+                                                     "nMoveKind": 1, "nSpeed": 25, "nPower": 1, "nGraphic": 10,
+                                                     "nZ": 3, "bLifeLimit": 1, "nLife": 30}),
+             cmd("ウエイト", 25)]
+    marksman = enemy("うちかた", 27, 11, 34, [flow("常時", burst, "うつ")], hp=3, score=300)
+    hopper = enemy("ぴょんた", 38, 11, 40, [flow("常時", [cmd("アニメの実行", 0, [1], nowait=True),
+                                                          cmd("ジャンプ", 0, [0, 0, 5, 0, 0]),
+                                                          cmd("ウエイト", 12),
+                                                          cmd("基本アニメセットの変更", 0, [0])])], hp=2, score=200)
+    charas = [hero(2, 11), lever, marksman, hopper,
+              walker("てくてく", 22, 11, 16, hp=2, score=100), walker("とことこ", 35, 11, 13, hp=2, score=100)]
+    palette = {"blockPalette": [{}, {"picture": 3, "hitKind": 1}]}
+    return stage("となり町", rows, charas, [goal(41, 11)], bgm=BGM_STAGE, backs=("背景その3.bmp", "Hills.bmp"),
+                 palette=palette)
+
+
 def sky():
     """Stage 3: the view scrolls by itself over gaps, a lift and special floors."""
     rows = ground([("#", 8), ("J", 1), (" ", 2), ("#", 3), ("S", 3), ("#", 1), (" ", 5), ("#", 5), (">", 4),
@@ -353,7 +382,7 @@ def boss():
                  backs=("背景その6.bmp", "Hills.bmp"))
 
 
-STAGES = {"Sky": sky, "Castle": castle, "Boss": boss}
+STAGES = {"Second": meadow, "Sky": sky, "Castle": castle, "Boss": boss}
 
 
 def main():
