@@ -124,8 +124,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.footer(
       "Keys: the pad is the cursor keys and Z X C V A S D F (or the game's key settings); F1 and F2 save\n"
       "the replay of this or the last attempt; Space opens the pause menu of a stage; Escape closes the game.\n"
-      "F12 saves a screenshot into user_data/screenshots/ of the game folder, Tab held runs the game\n"
-      "unpaced, F11 and Alt+Enter switch full screen.\n"
+      "By default F12 saves a screenshot into user_data/screenshots/ of the game folder, Tab held runs\n"
+      "the game unpaced and F11 switches full screen; Alt+Enter always switches full screen.\n"
       "Player settings are read from $XDG_CONFIG_HOME/tarvik/settings.conf (else\n"
       "~/.config/tarvik/settings.conf), one 'name = value' a line: scale, filter, soundfont,\n"
       "fullscreen (yes, no or game), screenshot-key, fast-forward-key, fullscreen-key.");

@@ -97,7 +97,8 @@ bool ApplyPlayerSetting(const std::string& name, const std::string& value, Playe
 
 bool ParsePlayerSettings(const std::string& text, PlayerSettings& out, std::string& error) {
   PlayerSettings s;
-  std::istringstream in(text);
+  // Some editors begin a UTF-8 file with a byte order mark.
+  std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
   std::string line;
   std::vector<std::string> seen;
   for (int number = 1; std::getline(in, line); ++number) {

@@ -270,3 +270,15 @@ TEST(Comforts, InAWindowScaleScreenshotAndFullScreenWork) {
   EXPECT_EQ(shots, 1);
   EXPECT_FALSE(std::filesystem::exists(g.game / "user_data" / "Window.dat"));
 }
+
+// A scale too large for the desktop gives the largest whole factor that fits.
+TEST(Comforts, AScaleLargerThanTheDesktopTakesTheLargestThatFits) {
+  ComfortGame g;
+  std::string script = "export XDG_CONFIG_HOME='" + (g.dir / "config").string() + "'\n\"$TARVIK_BIN\" --game-dir '" +
+                       g.game.string() + "' --frames 20 --scale 5 2> /dev/null\n";
+  auto run = testsupport::RunInXvfb(script, "1400x1100x24");
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  ASSERT_EQ(run->exitCode, 0) << run->out;
+  std::string report = ReadFile(g.game / "Report_Game.txt");
+  EXPECT_NE(report.find("window: scale 5 does not fit the desktop; scale 2"), std::string::npos) << report;
+}

@@ -20,6 +20,7 @@ TEST(PlayerSettings, FileTextGivesTheSettingsOrNamesTheFirstDamagedLine) {
       {"", nullptr, 1, false, 0x7B},
       {"# mine\n\n  scale = 3 \r\nfilter=smooth\nscreenshot-key = p\n", nullptr, 3, true, 'P'},
       {"screenshot-key = none\nfast-forward-key = F12\n", nullptr, 1, false, 0},
+      {"\xEF\xBB\xBFscale = 2\n", nullptr, 2, false, 0x7B},
       {"scale = 9\n", "line 1: scale takes a whole factor from 1 to 8, not '9'", 1, false, 0x7B},
       {"scale = 2\nscale = 3\n", "line 2: scale is set twice", 1, false, 0x7B},
       {"\nfilter blurry\n", "line 2: expected NAME = VALUE", 1, false, 0x7B},
