@@ -208,6 +208,9 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   EXPECT_EQ(dumps.at(205)["progress"]["rankingDisplay"], 1);
   EXPECT_EQ(dumps.at(205)["progress"]["rankingGenre"], 0);
   EXPECT_EQ(dumps.at(215)["progress"]["rankingGenre"], 2);
+  // The entries just registered are marked in the list's ranking.
+  EXPECT_EQ(dumps.at(205)["scene"]["view"]["rankingNewPlace"], 0);
+  EXPECT_EQ(dumps.at(215)["scene"]["view"]["rankingNewPlace"], 0);
 }
 
 TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
