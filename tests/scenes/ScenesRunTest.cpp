@@ -30,10 +30,12 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
     int scene;      // where decide leads
   };
   const Case cases[] = {
-      {"continue opens the slot list", {}, 1, 5, 1, 0},
-      {"continue off: challenge", {1}, 1, 4, 2, 3},
-      {"options", {}, 3, 5, 5, 5},
-      {"up wraps to quit's row", {}, -1, 5, 6, -1},
+      {"continue opens the slot list", {}, 1, 7, 1, 0},
+      {"continue off: challenge", {1}, 1, 6, 2, 3},
+      {"free play opens the stage file choice", {}, 3, 7, 3, 0},
+      {"options", {}, 5, 7, 5, 5},
+      {"free play and replay off: options", {3, 4}, 3, 5, 5, 5},
+      {"up wraps to quit's row", {}, -1, 7, 6, -1},
       {"all off: new game alone", {0, 1, 2, 3, 4, 5, 6}, 1, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -57,6 +59,9 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
     EXPECT_EQ(Last(after)["current"], c.scene);
     if (c.item == 1) {
       EXPECT_EQ(Last(after)["state"], 3);  // the slot list of "continue"
+    }
+    if (c.item == 3) {
+      EXPECT_GE(Last(after)["view"]["fileCount"], 1);  // the fixture's stage files
     }
   }
 }

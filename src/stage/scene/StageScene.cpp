@@ -38,7 +38,7 @@ constexpr int kStageMusicKind = 4;
 constexpr int kPauseLabels = 19;                      // labels 19..22: end, resume, retry, back to the map
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
-constexpr int kRegisterNotice = 28;                   // "F3キーでランキングへ登録"
+constexpr int kManualRankingNotice = 28;              // "F3キーでランキングへ登録"
 constexpr int kResultsX = 336, kResultsY = 224;
 constexpr DWORD kBlankColour = 16;
 
@@ -230,9 +230,7 @@ void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
   // Places reached in a manual registration mode: F3 enters them.
-  const int mode = Options().nRankingMode;
-  if (state == kStageClear && reach_.Reached() && (mode == 0 || mode == 1) && !play_->Settings().bShortClear)
-    overlay.notice = System().Label(kRegisterNotice);
+  if (state == kStageClear && ManualRankingOffered()) overlay.notice = System().Label(kManualRankingNotice);
   overlay.effects = &effects_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
   overlay.pictures = &pictures_;
@@ -256,7 +254,9 @@ int cStageScene::StartState() {
   StartBannerFrame f = StartBannerAt(counter_++, play_->bReplayPlayback, s.bStartBannerCounter != 0,
                                      s.bStartBanner != 0);
   if (f.shown) DrawBanner(Back(), f.banner, Progress().nRunCount);
+  banner_ = f.shown ? static_cast<int>(f.banner) : -1;
   if (f.done) {
+    banner_ = -1;
     play_->RestartHeroAnim();
     state = kStagePlay;
     counter_ = 0;
@@ -379,9 +379,9 @@ int cStageScene::PauseState() {
 }
 
 int cStageScene::ClearState() {
-  if (OpenPauseOnSpace()) return 1;
+  if (NameEntryFrame() || OpenPauseOnSpace()) return 1;
   const StageSettings& s = play_->Settings();
-  if (!s.bShortClear && SaveKeys()) return 1;
+  if (!s.bShortClear && (SaveKeys() || ManualRankingKey())) return 1;
   FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
   DrawFrame(true);
@@ -426,6 +426,7 @@ bool cStageScene::ResultsShown() const {
 }
 
 void cStageScene::Describe(Values& out) const {
+  out.emplace_back("banner", state == kStageStart ? banner_ : -1);
   out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
   for (int c = 0; c < kRankingCategories; ++c) {
     const std::size_t i = static_cast<std::size_t>(c);
