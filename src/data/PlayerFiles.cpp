@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 
 #include "core/Log.hpp"
 #include "data/ProjectPaths.hpp"
@@ -126,11 +127,14 @@ bool RecordChallengeClear(GameProgress& progress, int score, int stageCount) {
   if (n >= 1 && n <= static_cast<int>(progress.challengeRecords.size())) {
     ChallengeRecord& r = progress.challengeRecords[static_cast<std::size_t>(n - 1)];
     r.bCleared = 1;
-    if (score > r.nBestScore) {
-      progress.nTotalScore += score - r.nBestScore;
-      r.nBestScore = score;
-    }
+    r.nBestScore = std::max(r.nBestScore, score);
   }
+  // The challenge's total is the sum of its best scores, so it grows by what
+  // the best score grew; the stage's score that the clear added to the total
+  // on its way does not count twice.
+  long long total = 0;
+  for (const ChallengeRecord& c : progress.challengeRecords) total += c.nBestScore;
+  progress.nTotalScore = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
   progress.nUnlockedChallenges = std::min(std::max(progress.nUnlockedChallenges, n + 1), stageCount);
   return SaveChallengeProgress(progress);
 }

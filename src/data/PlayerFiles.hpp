@@ -77,6 +77,7 @@ bool SaveChallengeProgress(GameProgress& progress);
 
 // A cleared challenge stage (the play's stage number, from 1) with the score
 // of its run: its record is marked cleared, its best score raised to the
-// score (the total score grows by the difference), the next stage opened (up
+// score (the total score is the sum of the best scores, so it grows by the
+// difference), the next stage opened (up
 // to stageCount) and the challenge progress written.
 bool RecordChallengeClear(GameProgress& progress, int score, int stageCount);

@@ -65,12 +65,19 @@ bool LoadRanking(RankingData& ranking, int playKind, const std::string& stageKey
   bool loaded = path && LoadRecordFile(read, *path) == LoadResult::Loaded;
   ranking = loaded ? std::move(read) : RankingData();
   FillRanking(ranking);
+  ranking.file = path.value_or("");
   return loaded;
 }
 
 bool SaveRanking(RankingData& ranking, int playKind, const std::string& stageKey, const StartPoint& start) {
   std::optional<std::string> path = RankingPath(playKind, stageKey, start);
+  ranking.file = path.value_or("");
   return path && SaveRecordFile(ranking, *path);
+}
+
+NewRankingEntries& NewestRankingEntries() {
+  static NewRankingEntries entries;
+  return entries;
 }
 
 int InsertRanking(RankingData& ranking, int category, const std::string& name, int value) {

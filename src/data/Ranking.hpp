@@ -2,6 +2,7 @@
 // The rankings kept per stage and play kind ("user_data\story\KEY.rkg" and
 // the challenge and free folders): five tables, one per result category, of
 // twenty entries each. A missing or unreadable file is an empty ranking.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct RankingTable : cRecord {
 
 struct RankingData : cRecord {
   std::vector<RankingTable> tables;
+  // The file it was last read from or written to; not stored.
+  std::string file;
   // Five tables of twenty empty entries.
   RankingData();
   void RegisterFields(int version) override;
@@ -47,6 +50,15 @@ std::optional<std::string> RankingPath(int playKind, const std::string& stageKey
 bool LoadRanking(RankingData& ranking, int playKind, const std::string& stageKey, const StartPoint& start);
 // Writes the ranking whole or not at all; a failure is not reported.
 bool SaveRanking(RankingData& ranking, int playKind, const std::string& stageKey, const StartPoint& start);
+
+// The entries the last registration of this run of the program entered: the
+// ranking file and, per category, the place (-1: none). The ranking window
+// marks them as new.
+struct NewRankingEntries {
+  std::string file;
+  std::array<int, kRankingCategories> places{-1, -1, -1, -1, -1};
+};
+NewRankingEntries& NewestRankingEntries();
 
 // Enters a used entry at the first place that is empty or whose value the new
 // one beats (equal values do not beat); the last entry drops out. The place,

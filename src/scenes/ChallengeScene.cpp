@@ -134,4 +134,5 @@ void cSceneChallenge::Describe(Values& out) const {
   out.emplace_back("cursorRow", Cursor().Top().row);
   out.emplace_back("firstVisible", first_);
   out.emplace_back("stageCount", StageCount());
+  out.emplace_back("rankingNewPlace", NewEntryPlace(ranking_, Progress().nRankingGenre));
 }

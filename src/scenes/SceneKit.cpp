@@ -13,6 +13,7 @@
 #include "render/FontSet.hpp"
 #include "render/SurfaceTable.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/scene/ResultsWindow.hpp"
 
 namespace {
 constexpr int kRow = 16;
@@ -50,6 +51,12 @@ std::string RankingHeader(const std::string& genreLabel, bool english) {
   return (english ? std::string("Ranking     ") : Utf8ToSjis("ランキング    ")) + genreLabel;
 }
 
+int NewEntryPlace(const RankingData& ranking, int genre) {
+  const NewRankingEntries& newest = NewestRankingEntries();
+  if (ranking.file.empty() || newest.file != ranking.file || genre < 0 || genre >= kRankingCategories) return -1;
+  return newest.places[static_cast<std::size_t>(genre)];
+}
+
 void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount) {
   constexpr int kWidth = 270, kHeight = 350, kFirstLabel = 5, kHintLabel = 25;
   const SystemData& sys = System();
@@ -60,10 +67,12 @@ void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreC
   if (genre < 0 || genre >= static_cast<int>(ranking.tables.size())) return;
   const std::vector<RankingEntry>& entries = ranking.tables[static_cast<std::size_t>(genre)].entries;
   const int width = entries.empty() ? 1 : static_cast<int>(std::to_string(entries[0].nValue).size());
+  const int newPlace = NewEntryPlace(ranking, genre);
   for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
     const RankingEntry& e = entries[static_cast<std::size_t>(i)];
     if (!e.bUsed) continue;
     const int ry = y + kRow * (i + 1);
+    if (i == newPlace) DrawRankingMarker(back, x, ry);
     font.DrawTextF(back, x + 16, ry, "%d", i + 1);
     font.DrawText(back, x + 64, ry, e.name);
     if (genre == kClearTimeCategory) {

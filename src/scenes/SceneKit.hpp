@@ -39,9 +39,12 @@ void DrawListWindow(const std::string& heading);
 // The ranking window's header: "ランキング" with the genre's label, or
 // "Ranking" when the English texts are chosen.
 std::string RankingHeader(const std::string& genreLabel, bool english);
+// The place in a genre of the entry that the last registration put into this
+// ranking, or -1: the ranking window marks it as new.
+int NewEntryPlace(const RankingData& ranking, int genre);
 // The ranking window of a genre with its top-left at (x, y): the header with
-// the genre's label, a row per place in use, and the genre switch hint when
-// the play kind ranks more than one category.
+// the genre's label, a row per place in use (the new entry marked), and the
+// genre switch hint when the play kind ranks more than one category.
 void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount);
 // The third and fourth buttons on a ranking: the third shows or hides it, the
 // fourth moves to the next ranked category; both sound. With the play kind's

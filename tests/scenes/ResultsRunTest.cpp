@@ -34,7 +34,8 @@ void RankedChallenge(const TempDir& dir, int score, bool on) {
     r["rankings"][1]["on"] = on ? 1 : 0;
     r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(ResultsWindow, AClearShowsTheRecordedCategoriesWhenRankingsApply) {
@@ -134,6 +135,32 @@ TEST(StoryBestScore, AClearRaisesTheStagesBestScoreAndALowerOneKeepsIt) {
     const json& records = saved["record"]["stageRecords"];
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0]["bestScore"], play.best);
+  }
+}
+
+// The challenge's total score is the sum of its best scores: a clear adds
+// what its stage's best grew by, once, and a lower score adds nothing.
+TEST(ChallengeTotal, AClearAddsWhatTheBestScoreGrewBy) {
+  TempDir dir;
+  struct Play {
+    int score;
+    int total;
+  };
+  const Play plays[] = {{1234, 1234}, {700, 1234}, {2000, 2000}};
+  for (const Play& play : plays) {
+    SCOPED_TRACE(play.score);
+    ClearingGame(dir, play.score);  // the game again: the challenge progress stays
+    EditSystem(dir, [](json& r) {
+      r["challengeStages"] = 3;
+      r["fixedChallengeCount"] = 0;
+    });
+    std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                               std::filesystem::copy_options::overwrite_existing);
+    auto dumps = PlayGame(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {80, "0"}});
+    EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 3, 4, 3}));
+    EXPECT_EQ(dumps.rbegin()->second["progress"]["totalScore"], play.total);
+    const json file = DumpFile(dir / "user_data" / "challenge" / "Challenge.dat");
+    EXPECT_EQ(file["record"]["totalScore"], play.total);
   }
 }
 

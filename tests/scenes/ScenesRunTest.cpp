@@ -160,7 +160,8 @@ TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
     r["challengeStages"] = 3;
     r["fixedChallengeCount"] = 0;
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
   // Title: down twice to "challenge"; decide; the list shows one stage; decide.
   auto dumps = PlayGame(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "down"}, {80, "0"}});
   EXPECT_EQ(dumps.at(75)["scene"]["view"]["stageCount"], 1);
@@ -187,7 +188,8 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
     r["fixedChallengeCount"] = 0;
     r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
   const json option = {{"kind", "Option"},
                        {"version", 828},
                        {"record", {{"rankingName", "abc"}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", 3}}}};
@@ -213,13 +215,17 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   EXPECT_EQ(dumps.at(205)["progress"]["rankingDisplay"], 1);
   EXPECT_EQ(dumps.at(205)["progress"]["rankingGenre"], 0);
   EXPECT_EQ(dumps.at(215)["progress"]["rankingGenre"], 2);
+  // The entries just registered are marked in the list's ranking.
+  EXPECT_EQ(dumps.at(205)["scene"]["view"]["rankingNewPlace"], 0);
+  EXPECT_EQ(dumps.at(215)["scene"]["view"]["rankingNewPlace"], 0);
 }
 
 TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
   TempDir dir;
   ClearingGame(dir);
-  // Title: options; volume (row 2): decide, up twice, down once, decide; cancel.
-  auto dumps = PlayGame(dir, 160, {{20, "down"}, {24, "down"}, {28, "down"}, {32, "0"}, {70, "down"}, {74, "down"},
+  // Title: up twice (round to quit, then options); volume (row 2): decide, up
+  // twice, down once, decide; cancel.
+  auto dumps = PlayGame(dir, 160, {{20, "up"}, {24, "up"}, {32, "0"}, {70, "down"}, {74, "down"},
                               {78, "0"}, {82, "up"}, {86, "up"}, {90, "down"}, {94, "0"}, {100, "1"}});
   EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 5, 0}));
   EXPECT_EQ(dumps.at(80)["scene"]["view"]["editing"], 2);

@@ -35,6 +35,10 @@ ResultsLayout LayOutResults(const SystemData& sys, const RankingReach& reach) {
   return layout;
 }
 
+void DrawRankingMarker(DDSURFACEDATA* back, int x, int y) {
+  DDBlt(back, x, y, kResultsRow, kResultsRow, &AppSurfaces()[SD_ACCESSORY], kMarkerX, kMarkerY, 1);
+}
+
 void DrawResultsWindow(DDSURFACEDATA* back, int x, int y, const ResultsLayout& layout) {
   if (layout.rows.empty()) return;
   Font& font = MenuFont();
@@ -46,7 +50,5 @@ void DrawResultsWindow(DDSURFACEDATA* back, int x, int y, const ResultsLayout& l
     font.DrawText(back, x + layout.valueColumn, ry, row.value);
     ry += kResultsRow;
   }
-  for (int m = 0; m < layout.markers; ++m)
-    DDBlt(back, x + kResultsRow * m, y + height, kResultsRow, kResultsRow, &AppSurfaces()[SD_ACCESSORY], kMarkerX,
-          kMarkerY, 1);
+  for (int m = 0; m < layout.markers; ++m) DrawRankingMarker(back, x + kResultsRow * m, y + height);
 }

@@ -29,5 +29,9 @@ struct ResultsLayout {
 // label.
 ResultsLayout LayOutResults(const SystemData& sys, const RankingReach& reach);
 
+// The 16 x 16 marker of a ranking place just reached or entered, with its
+// top-left at (x, y).
+void DrawRankingMarker(DDSURFACEDATA* back, int x, int y);
+
 // Draws the window with its top-left at (x, y): nothing when no category shows.
 void DrawResultsWindow(DDSURFACEDATA* back, int x, int y, const ResultsLayout& layout);

@@ -40,9 +40,13 @@ RankingReach FindRankingPlaces(const SystemData& sys, int playKind, bool directS
 }
 
 bool RegisterRankingPlaces(RankingReach& reach, int playKind, const GameProgress& progress, const std::string& name) {
+  NewRankingEntries entered;
   for (int c = 0; c < kRankingCategories; ++c)
     if (reach.places[static_cast<std::size_t>(c)] >= 0)
-      InsertRanking(reach.ranking, c, name, reach.values[static_cast<std::size_t>(c)]);
+      entered.places[static_cast<std::size_t>(c)] = InsertRanking(reach.ranking, c, name, reach.values[static_cast<std::size_t>(c)]);
   reach.places.fill(-1);
-  return SaveRanking(reach.ranking, playKind, progress.stageFile, StartOf(progress));
+  const bool saved = SaveRanking(reach.ranking, playKind, progress.stageFile, StartOf(progress));
+  entered.file = reach.ranking.file;
+  NewestRankingEntries() = entered;
+  return saved;
 }
