@@ -10,6 +10,8 @@
 #include "platform/Files.hpp"
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
+#include "shell/Comforts.hpp"
+#include "shell/PlayerSettings.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
 #include "stage/StageJson.hpp"
@@ -25,6 +27,13 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
+  // The player's comforts: none of them is play.
+  const PlayerSettings& player = PlayerSettingsInUse();
+  j["player"] = {{"scale", player.scale},
+                 {"filter", player.smooth ? "smooth" : "sharp"},
+                 {"fullScreen", FullScreenOn()},
+                 {"fastForward", FastForwardHeld()},
+                 {"screenshots", ScreenshotsTaken()}};
   j["sounds"] = {{"count", sm.soundCount}, {"recent", sm.recentSounds}};
   j["music"] = {{"number", sm.lastBgmFlag != 0 ? sm.lastBgmNumber : 0}, {"stageLoop", GameMusic().stageLoop}};
   if (const cScene* s = sm.Current()) {
@@ -75,6 +84,7 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"challenges", challenges},
                         {"rankingDisplay", p.bRankingDisplay},
                         {"rankingGenre", p.nRankingGenre},
+                        {"rankingName", SjisToUtf8(p.rankingName)},
                         {"continue", p.nContinue}});
   // The carried hero values: which are held, the plain ones and the record
   // that holds the rest.
