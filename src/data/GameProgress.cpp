@@ -19,8 +19,11 @@ void SetHeroCharaFactory(std::function<std::shared_ptr<cRecord>()> factory) {
 
 void HeroStock::RegisterFields(int) {
   ClearFields();
-  static const char* const kNames[5] = {"unreadA", "unreadB", "unreadC", "unreadD", "unreadE"};
-  for (int i = 0; i < 5; ++i) AddField(nUnread[i], kNames[i]);
+  AddField(nHp, "hp");
+  AddField(nSp, "sp");
+  AddField(nTime, "time");
+  AddField(nLives, "lives");
+  AddField(nMusic, "music");
 }
 
 bool HeroStock::ReadRecord(RecordReader& in) {

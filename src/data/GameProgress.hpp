@@ -10,12 +10,13 @@
 
 #include "data/Record.hpp"
 
-// A hero kept between stages: five ints the player stores but never reads,
-// then one character record of the stage format. The stage library supplies
+// A hero kept between stages: the values a cleared stage carries into the next
+// (HP, SP, remaining time, lives, music number), then one character record of
+// the stage format that holds the rest of them. The stage library supplies
 // that record kind through SetHeroCharaFactory; without it a save holding kept
 // heroes cannot be read.
 struct HeroStock : cRecord {
-  int nUnread[5] = {0, 0, 0, 0, 0};
+  int nHp = 0, nSp = 0, nTime = 0, nLives = 0, nMusic = 0;
   std::shared_ptr<cRecord> chara;
   void RegisterFields(int version) override;
   bool ReadRecord(RecordReader& in) override;
@@ -82,6 +83,7 @@ struct GameProgress : cRecord {
   int nContinue[4] = {0, 0, 0, 0};
 
   SaveTime saveTime;
+  // One held switch per carried hero value (the values are in heroStock).
   std::vector<int> generalValues;
   std::vector<HeroStock> heroStock;
   std::vector<StageRecord> stageRecords;

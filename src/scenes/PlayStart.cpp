@@ -88,6 +88,7 @@ void BeginMapStage(GameProgress& p, const std::string& file, const StartPoint& s
   SetCurrentStage(p, file, start);
   p.nStageNumber = stageNumber;
   p.nRunCount = 1;
+  p.nContinue[0] = 0;  // the hero starts where the stage places it
   const SystemData& sys = System();
   if (sys.bLivesStock) {
     p.lives = At(sys.unlimitedLives, kPlayStory) != 0 ? kEndlessLives : p.nExtraLives + 1;
@@ -100,6 +101,7 @@ void BeginChallengeStage(GameProgress& p, int stageNumber) {
   SetCurrentStage(p, PlayStage().sPath);
   p.nStageNumber = stageNumber;
   p.nRunCount = 1;
+  p.nContinue[0] = 0;
   p.bChallengePlay = 1;
   SetFreshLives(p, kPlayChallenge);
 }

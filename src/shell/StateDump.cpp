@@ -14,6 +14,7 @@
 #include "shell/PlayerSettings.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
+#include "stage/StageJson.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/play/Play.hpp"
 #include "stage/play/PlayDump.hpp"
@@ -83,7 +84,26 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"challenges", challenges},
                         {"rankingDisplay", p.bRankingDisplay},
                         {"rankingGenre", p.nRankingGenre},
-                        {"rankingName", SjisToUtf8(p.rankingName)}});
+                        {"rankingName", SjisToUtf8(p.rankingName)},
+                        {"continue", p.nContinue}});
+  // The carried hero values: which are held, the plain ones and the record
+  // that holds the rest.
+  nlohmann::json held = nlohmann::json::array();
+  for (int v = 0; v < kCarriedValueCount; ++v)
+    if (CarriedHeld(p, v)) held.push_back(v);
+  nlohmann::json carried = {{"held", held}};
+  if (!p.heroStock.empty()) {
+    const HeroStock& kept = p.heroStock.front();
+    carried.update({{"hp", kept.nHp}, {"sp", kept.nSp}, {"time", kept.nTime}, {"lives", kept.nLives},
+                    {"music", kept.nMusic}});
+    if (auto* rec = dynamic_cast<cStageChara*>(kept.chara.get())) {
+      nlohmann::json r = nlohmann::json::parse(StageCharaToJson(*rec).dump());
+      r.erase("flows");
+      r.erase("conds");
+      carried["record"] = r;
+    }
+  }
+  j["progress"]["carried"] = carried;
   // The colour animation: the pulse colour of entry 1 (grey, red = green =
   // blue) and the animated palette entries 208-239 as shown.
   nlohmann::json rotating = nlohmann::json::array();

@@ -234,3 +234,61 @@ TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world clear that names a map position: the story returns to the map with
+// the figure there and the stage marked cleared.
+TEST(WorldMapScene, AClearThatNamesAMapPositionMovesTheFigure) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    s["settings"]["shortClear"] = 1;
+    s["settings"]["clearBanner"] = 0;
+    json clear = {{"nKind", "ステージクリア"}, {"params", {3, 0, 1, 8, 4, 0, 0, 0, 0}}};
+    s["charas"][0]["flows"] = {{{"nTrigger", 0}, {"cmds", {clear}}}};
+  });
+  EditSystem(dir, [](json& r) { r["storySaves"] = 0; });
+  EditMap(dir, {{5, 5}, {6, 5}, {8, 4}}, {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")})});
+  auto dumps = PlayGame(dir, 220, {{20, "0"}, {80, "right"}, {90, "up"}, {100, "0"}});
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 4, 1}));
+  const json& back = dumps.at(220);
+  EXPECT_EQ(back["scene"]["view"]["mapX"], 8);
+  EXPECT_EQ(back["scene"]["view"]["mapY"], 4);
+  EXPECT_EQ(back["progress"]["map"], (json{8, 4}));
+  EXPECT_EQ(back["progress"]["switchesOn"], (json{0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// A story with one life whose stage kills the hero at once: the first death
+// takes the life, the second is game over (from frame 250 on); button 0 then
+// leads to the title, whose menu starts a new game again.
+constexpr int kGameOverPress = 270, kGameOverFrames = 400;
+
+TEST(StageScene, GameOverReturnsToATitleThatStillWorks) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    json hpZero = {{"nKind", "ステータスの操作"}, {"params", {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    s["charas"][0]["flows"] = {{{"nTrigger", 0}, {"cmds", {hpZero}}}};
+  });
+  EditSystem(dir, [](json& r) {
+    r["storySaves"] = 0;
+    r["lives"][0] = 1;
+  });
+  EditMap(dir, {{5, 5}, {6, 5}}, {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")})});
+  auto dumps = PlayGame(dir, kGameOverFrames, {{20, "0"}, {80, "right"}, {90, "up"}, {100, "0"},
+                                               {kGameOverPress, "0"}, {kGameOverPress + 60, "0"}});
+  EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 4, 0, 1}));
+  const json& over = dumps.at(kGameOverPress - 5);
+  EXPECT_EQ(over["scene"]["current"], 4);
+  EXPECT_EQ(over["scene"]["state"], 6);
+  EXPECT_EQ(over["progress"]["lives"], 0);
+  // The new game from the title has its lives again.
+  EXPECT_EQ(dumps.at(kGameOverFrames)["progress"]["lives"], 1);
+}
+
+}  // namespace

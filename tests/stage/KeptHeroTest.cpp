@@ -9,7 +9,7 @@ TEST(KeptHero, SavesCarryTheWholeCharacterRecord) {
   UseStageCharaForKeptHeroes();
   GameProgress p;
   HeroStock& kept = p.heroStock.emplace_back();
-  kept.nUnread[4] = 7;
+  kept.nMusic = 7;
   auto hero = std::make_shared<cStageChara>();
   hero->x = 12;
   hero->nMaxHp = 33;
@@ -24,7 +24,7 @@ TEST(KeptHero, SavesCarryTheWholeCharacterRecord) {
   ASSERT_TRUE(back.ReadRecord(*in)) << in->Error();
   EXPECT_TRUE(in->AtEnd());
   ASSERT_EQ(back.heroStock.size(), 1u);
-  EXPECT_EQ(back.heroStock[0].nUnread[4], 7);
+  EXPECT_EQ(back.heroStock[0].nMusic, 7);
   auto* read = dynamic_cast<cStageChara*>(back.heroStock[0].chara.get());
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->x, 12);

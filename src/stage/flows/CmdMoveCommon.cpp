@@ -140,6 +140,7 @@ void ApplyMove(CmdCall& call, double vx, double vy, int facing, bool forceFacing
   h.brake = m.dBrake;
   h.maxSpeed = call.run ? call.run->move.maxSpeed : 0.0;
   h.bKeepAnim = m.bAnimate != 0;
+  h.cmdSpeed = MoveSpeed(call.play, call.self, m);
   call.play.RequestMove(call.self, h);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "data/GameProgress.hpp"
 #include "data/WorldMap.hpp"
+#include "stage/StageAreas.hpp"
 
 namespace {
 
@@ -13,7 +13,8 @@ constexpr const char* kStageExtension = ".stg4_***";
 
 void RequestClear(cPlay& play, const cChara& self, const cEdCmd& cmd) {
   StageClearRequest& r = play.stageClear;
-  const int current = play.Progress().nStageNumber;
+  // Stage numbers here are the areas of the stage being played ("name-N").
+  const int current = StageAreaNumber(play.Stage().sPath);
   r.bRequested = true;
   r.bWorldClear = false;
   r.path.clear();

@@ -144,7 +144,7 @@ int CmdStateOp(CmdCall& call) {
       r.bFixedFacing = static_cast<std::int8_t>(value);
       break;
     case kStateFlying:
-      if (c->PlayerSide()) play.SetFlying(*c, value);
+      if (c->PlayerSide()) play.SetFlying(*c, value, CmdParam(cmd, 3) != 0, CmdParam(cmd, 4) != 0);
       break;
     case kStateInvincible:
       r.nInvincible = static_cast<std::int8_t>(value);

@@ -61,6 +61,7 @@ struct MoveHandOver {
   double brake = 1.0;
   double maxSpeed = 0.0;  // dots per sub-step
   bool bKeepAnim = false;
+  double cmdSpeed = 0.0;  // the command's own speed, dots per sub-step
 };
 
 // The parameters of a jump command and the state of its flow's keys.
@@ -118,9 +119,9 @@ struct FlowRunner {
   std::function<int(class cPlay&, cChara&, const std::vector<cEdCmd>& cmds)> RunItem;
 };
 
-// Where a stage clear asked by a flow command leads: the next stage's number
-// or file (none for a world clear), the world-map position after the clear,
-// and the hero's start in the next stage.
+// Where a stage clear asked by a flow command leads: the next area's number
+// or the next stage file (none for a world clear), the world-map position
+// after the clear, and the hero's start in the next stage.
 struct StageClearRequest {
   bool bRequested = false;
   int nStage = 0;
@@ -162,6 +163,12 @@ class cPlay {
   // After kHeroDeathOver: takes a life (unless endless or a one-stage run) and
   // tells whether the play goes on or the game is over.
   AfterDeath HeroDeathOver();
+  // Carried hero values (PlayCarry.cpp). At the clear of a stage that
+  // carries them, the values the project selects are stored in the play
+  // record and held; a death in a stage that applies them releases the ones
+  // the project's reset flags select.
+  void StoreCarried();
+  void ReleaseCarried();
 
   // Settings of the run that the scene fills before SetStage.
   bool bSingleStage = false;  // started for one stage (command line, FreeStage)
@@ -284,7 +291,10 @@ class cPlay {
   void SetTarget(cChara& holder, int slot, int targetId);
   // The size factor change (1..10).
   void ChangeSize(cChara& c, int newFactor);
-  void SetFlying(cChara& c, int flying);
+  // A change of the flying state; for the hero `savePosition` keeps where it
+  // is and `armRestore` (when the state changed) lets the first death of the
+  // grace that follows put it back there instead.
+  void SetFlying(cChara& c, int flying, bool savePosition = false, bool armRestore = false);
 
   // Fires a trigger on a character through the flow runner.
   void Fire(cChara& c, int trigger, int otherId = kNoChara, int flowFilter = 0);
@@ -378,6 +388,11 @@ class cPlay {
   bool bCapReported_ = false;
 
   // Set-up (PlaySetup.cpp).
+  // The held carried values, in a stage that applies them: on the hero's
+  // placed record, the time limit, the lives and the music number; HP and SP
+  // once the hero is placed.
+  void ApplyCarried(cStageChara& heroRec, int& timeLimit, int& bgm);
+  void ApplyCarriedStatuses(cChara& h);
   void SpawnPlaced(const cStageChara& rec, int placed, bool hero);
   std::unique_ptr<cChara> MakeChara(const cStageChara& rec, int placed, int clone, double cx, double cy, bool hero);
   void SetupBoxes(cChara& c);
@@ -433,7 +448,8 @@ class cPlay {
   void RideCarry(cChara& c);
   void DecayForced(cChara& c);
   void StandingEffect(cChara& h);
-  int MoveHero(cChara& h);    // a HeroDeath
+  int MoveHero(cChara& h);    // a HeroDeath (-1: the frame ends)
+  int MoveHeroOnce(cChara& h);
   int MoveOther(cChara& c);   // 0, 1 dies, 2 removed
   void HeroJumpTick(cChara& h, JumpRun& run, const JumpParams& p);
   void ComputerJumpTick(cChara& c, JumpRun& run, const JumpParams& p);
@@ -470,6 +486,10 @@ class cPlay {
   // computer character whose death effect ended leaves play.
   void AdvanceEffects();
 };
+
+// Carried hero value `value` (0..24) is held in the play record.
+constexpr int kCarriedValueCount = 25;
+bool CarriedHeld(const GameProgress& p, int value);
 
 // The play the stage scene runs now, for the state dump and tools; null
 // outside the stage scene.

@@ -66,6 +66,7 @@ class cChara {
   double prevLeft = 0.0, prevTop = 0.0;
   double vx = 0.0, vy = 0.0;
   double inertiaX = 0.0, inertiaY = 0.0;
+  double moveCmdSpeed = 0.0;  // the speed of the last movement command, dots per sub-step
   double forcedVx = 0.0, forcedVy = 0.0;
   bool contactLeft = false, contactRight = false, contactTop = false, contactBottom = false;
   int nStandCell = -1;  // cell index under the character after its last landing test
@@ -107,6 +108,10 @@ class cChara {
   int nGuard = 0;
   std::vector<GuardEntry> attackers;
   int nGrace = 0;  // sub-steps after a change of the flying state
+  // The hero's position saved at a change of its flying state, and whether
+  // the first death during the grace puts it back there instead.
+  bool bGraceSaved = false, bGraceRestore = false;
+  double graceLeft = 0.0, graceTop = 0.0;
 
   // Life in play.
   bool bPresent = false, bVisible = false, bInView = false, bActive = false, bWasActive = false;

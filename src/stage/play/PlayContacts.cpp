@@ -234,9 +234,15 @@ void cPlay::ChangeSize(cChara& c, int k) {
   c.UpdateRects();
 }
 
-void cPlay::SetFlying(cChara& c, int flying) {
+void cPlay::SetFlying(cChara& c, int flying, bool savePosition, bool armRestore) {
   flying = std::clamp(flying, 0, 3);
+  if (c.bHero && savePosition) {
+    c.bGraceSaved = true;
+    c.graceLeft = c.left;
+    c.graceTop = c.top;
+  }
   if (flying == c.rec.nFlying) return;
+  if (c.bHero && armRestore) c.bGraceRestore = true;
   c.rec.nFlying = static_cast<std::int8_t>(flying);
   c.nGrace = 2;
   SetupBoxes(c);

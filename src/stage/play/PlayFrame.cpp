@@ -210,7 +210,7 @@ bool cPlay::TickChara(cChara& c, bool dying) {
   c.bDecelX = c.bDecelY = true;
   c.bMovedByCmd = false;
   if (c.bHero) c.bJumpedThisTick = false;
-  if (c.nGrace > 0) --c.nGrace;
+  if (c.nGrace > 0 && --c.nGrace == 0) c.bGraceSaved = c.bGraceRestore = false;
   if (flows.RunTick && flows.RunTick(*this, c, dying)) return true;
   if (c.bRemoved) return true;
   if (!c.bMovedByCmd && c.inertiaX == 0.0 && c.inertiaY == 0.0) SetBasicAnim(c, c.Flying() ? kAnimFly : kAnimStand);

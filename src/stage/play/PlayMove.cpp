@@ -34,6 +34,7 @@ void cPlay::RequestMove(cChara& c, const MoveHandOver& m) {
     c.vx += m.vx;
     c.vy += m.vy;
   }
+  c.moveCmdSpeed = m.cmdSpeed;
   c.bHoldDrawX = c.bHoldDrawY = false;
   if (!m.bKeepAnim) {
     c.bMovedByCmd = true;

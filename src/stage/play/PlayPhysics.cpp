@@ -97,6 +97,15 @@ bool cPlay::Stands(const cChara& c) {
 
 void cPlay::IntegrateX(cChara& c) {
   const StageSettings& s = stage_.s;
+  StandEffectRun& e = c.standEffect;
+  // A speed-change block also speeds up (or slows down) the inertia by the
+  // same factor of the movement command's speed, away from zero; it never
+  // turns the inertia round, and an inertia of 0 stays 0.
+  if (e.nLeft > 0 && e.nKind == 3 && c.inertiaX != 0.0) {
+    const double d = (e.nX / 100.0 - 1.0) * c.moveCmdSpeed;
+    const double moved = c.inertiaX > 0.0 ? c.inertiaX + d : c.inertiaX - d;
+    c.inertiaX = (moved > 0.0) == (c.inertiaX > 0.0) && moved != 0.0 ? moved : 0.0;
+  }
   if (c.forcedVx != 0.0) {
     c.vx = c.forcedVx;
   } else if (c.inertiaX != 0.0) {
@@ -107,7 +116,6 @@ void cPlay::IntegrateX(cChara& c) {
     }
     c.vx += c.inertiaX;
   }
-  StandEffectRun& e = c.standEffect;
   if (e.nLeft > 0) {
     switch (e.nKind) {
       case 3: c.vx *= e.nX / 100.0; break;
@@ -519,6 +527,22 @@ int cPlay::SubStepsToApex(double vy0) const {
 }
 
 int cPlay::MoveHero(cChara& h) {
+  int cause = MoveHeroOnce(h);
+  // The first death of the grace after a change of the flying state may put
+  // the hero back where it was at the change instead, once.
+  if (cause != kAlive && h.nGrace > 0 && h.bGraceRestore && h.bGraceSaved) {
+    h.bGraceRestore = false;
+    h.left = h.graceLeft;
+    h.top = h.graceTop;
+    h.UpdateRects();
+    camX.Follow(h.left, h.bodyShape.w);
+    camY.Follow(h.top, h.bodyShape.h);
+    return kAlive;
+  }
+  return cause;
+}
+
+int cPlay::MoveHeroOnce(cChara& h) {
   bool grace = h.nGrace > 0;
   RideCarry(h);
   IntegrateX(h);

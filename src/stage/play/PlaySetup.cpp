@@ -200,10 +200,23 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   random.Seed(nSeed);
 
   StageSettings& s = stage_.s;
+  // The hero's placed record, the time limit and the music number as this
+  // attempt uses them: with the carried values a stage that applies them
+  // takes, and the hero at the start a stage clear chose for this stage.
+  const int heroIndex = FindHero(stage_);
+  cStageChara heroRec = heroIndex >= 0 ? stage_.charas[static_cast<std::size_t>(heroIndex)] : cStageChara{};
+  int timeLimit = s.nTimeLimit, bgm = s.nBgm;
+  ApplyCarried(heroRec, timeLimit, bgm);
+  if (progress_.nContinue[0] != 0) {
+    // A start outside this stage's map is taken at its nearest cell.
+    heroRec.x = static_cast<std::int16_t>(std::clamp(progress_.nContinue[1], 0, std::max(0, s.nMapWidth - 1)));
+    heroRec.y = static_cast<std::int16_t>(std::clamp(progress_.nContinue[2], 0, std::max(0, s.nMapHeight - 1)));
+    heroRec.bFaceRight = static_cast<std::int8_t>(progress_.nContinue[3] != 0 ? 1 : 0);
+  }
   if (bMusicRestart) {
-    if (!(s.bKeepBgmOnRetry && s.nBgm != 0 && services_.PlayingBgm() == s.nBgm)) services_.StartBgm(s.nBgm, s.nBgmParam);
-  } else if (services_.PlayingBgm() != s.nBgm) {
-    services_.StartBgm(s.nBgm, s.nBgmParam);
+    if (!(s.bKeepBgmOnRetry && bgm != 0 && services_.PlayingBgm() == bgm)) services_.StartBgm(bgm, s.nBgmParam);
+  } else if (services_.PlayingBgm() != bgm) {
+    services_.StartBgm(bgm, s.nBgmParam);
   }
   ApplyHitLevel(stage_, s.nHitLevel);
   const int sub = s.nSubSteps;
@@ -229,13 +242,13 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   blocks_ = stage_.blocks;
   for (std::size_t i = 0; i < blocks_.size(); ++i) map_.Place(blocks_[i], static_cast<int>(i));
 
-  int heroIndex = FindHero(stage_);
   if (heroIndex < 0) {
     services_.Report("主人公が配置されていません");
     return false;
   }
   services_.Report("A");
-  SpawnPlaced(stage_.charas[static_cast<std::size_t>(heroIndex)], heroIndex, true);
+  SpawnPlaced(heroRec, heroIndex, true);
+  ApplyCarriedStatuses(*hero_);
   services_.Report("B");
   PlaceCamerasOnHero();
   hero_->UpdateRects();
@@ -262,7 +275,7 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   tint = ScreenTint{};
   BuildSubStepMask();
   if (s.bTimeLimit) {
-    nTimeLeft = std::clamp(s.nTimeLimit, 0, 999);
+    nTimeLeft = std::clamp(timeLimit, 0, 999);
     bTimeCounts = true;
   } else {
     nTimeLeft = 999;
@@ -276,6 +289,7 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   nPlayFrames = 0;
   nClearTime = 0;
   nEndRequest = 0;
+  stageClear = StageClearRequest{};
   nHeroDeathCause = kAlive;
   results.fill(0);
   nTimeCounter = 0;

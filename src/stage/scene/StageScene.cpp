@@ -21,12 +21,14 @@
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
+#include "stage/StageLoad.hpp"
 #include "stage/draw/PictureSheet.hpp"
 #include "stage/draw/StageFrame.hpp"
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/flows/FlowInstall.hpp"
 #include "stage/play/Play.hpp"
 #include "stage/scene/ResultsWindow.hpp"
+#include "stage/scene/StageNext.hpp"
 #include "stage/scene/StageRules.hpp"
 
 namespace {
@@ -113,6 +115,7 @@ void cStageScene::Init() {
   ctx.progress = &Progress();
   ctx.services = &services_;
   play_ = std::make_unique<cPlay>(ctx);
+  nextStage_.clear();
   InstallFlowRunner(*play_);
   play_->bSingleStage = sm.freeStageStart != 0;
   play_->bReplayPlayback = sm.playKind == kPlayReplay;
@@ -344,6 +347,7 @@ void cStageScene::AfterHeroDeath() {
     counter_ = 0;
     return;
   }
+  play_->ReleaseCarried();
   const SceneManager& sm = Scenes();
   const SystemData& sys = System();
   if (sm.playKind == kPlayStory && sys.bStoryRetry) {
@@ -401,9 +405,37 @@ int cStageScene::ClearState() {
       PlaySystemSound(kSoundDecide);
     leave = true;
   }
-  if (!leave) return 1;
-  // Where the play goes after a cleared stage, by the kind of play.
+  if (leave) LeaveClear();
+  return 1;
+}
+
+std::string cStageScene::ClearLeadsTo() const {
+  if (play_->bReplayPlayback) return {};
+  return NextStageFile(play_->stageClear, PlayStage().sPath);
+}
+
+void cStageScene::LeaveClear() {
   GameProgress& p = Progress();
+  if (play_->Settings().bCarryValues) play_->StoreCarried();
+  const StageClearRequest& r = play_->stageClear;
+  if (r.bRequested && r.bMapPos) {
+    p.nMapX = r.nMapX;
+    p.nMapY = r.nMapY;
+  }
+  // A clear that names a next stage file that exists plays it next (it is
+  // loaded once this scene has faded out), the hero at the start it chose.
+  nextStage_ = ClearLeadsTo();
+  if (!nextStage_.empty()) {
+    ++p.nRunCount;
+    p.nContinue[0] = r.bStartPos ? 1 : 0;
+    p.nContinue[1] = r.nStartX;
+    p.nContinue[2] = r.nStartY;
+    p.nContinue[3] = r.bStartFacesRight ? 1 : 0;
+    EndScene(kSceneStage);
+    return;
+  }
+  p.nContinue[0] = 0;
+  // Where the play goes after a cleared stage, by the kind of play.
   switch (Scenes().playKind) {
     case kPlayStory:
       if (int* cleared = StorySwitch(p)) *cleared = 1;
@@ -418,7 +450,6 @@ int cStageScene::ClearState() {
       EndScene(kSceneStage);
       break;
   }
-  return 1;
 }
 
 bool cStageScene::ResultsShown() const {
@@ -439,7 +470,9 @@ void cStageScene::Describe(Values& out) const {
 void cStageScene::FindClearRankings() {
   const SceneManager& sm = Scenes();
   reach_ = RankingReach{};
-  if (!sm.rankingOn && !sm.freeStageStart) return;
+  // A stage that another one follows is not ranked (unless the play is of
+  // one stage named at start).
+  if (!sm.freeStageStart && (!sm.rankingOn || !ClearLeadsTo().empty())) return;
   std::array<int, kRankingCategories> values{};
   for (int c = 0; c < kRankingCategories; ++c) values[static_cast<std::size_t>(c)] = play_->results[static_cast<std::size_t>(c)];
   reach_ = FindRankingPlaces(System(), sm.playKind, sm.freeStageStart != 0, PlayStage(), Progress(), values);
@@ -471,10 +504,17 @@ int cStageScene::GameOverState() {
 int cStageScene::FadeOutState() {
   if (!FadeOut()) return 1;
   SceneManager& sm = Scenes();
-  // A free play, or a play of one stage named at start, plays its stage file
-  // afresh: it is loaded again before the next scene starts.
-  if ((sm.playKind == kPlayFree || sm.freeStageStart) && hooks_.reloadSingleStage && !hooks_.reloadSingleStage())
+  // The next stage a clear named is loaded now that the play no longer
+  // shows. Otherwise a free play, or a play of one stage named at start,
+  // plays its stage file afresh: it is loaded again before the next scene
+  // starts.
+  if (!nextStage_.empty()) {
+    if (!LoadStageForPlay(nextStage_, true, PlayStage(), &KeptStage(), &HeroCopy(), CurrentStageReadContext()))
+      PostClose();
+  } else if ((sm.playKind == kPlayFree || sm.freeStageStart) && hooks_.reloadSingleStage &&
+             !hooks_.reloadSingleStage()) {
     PostClose();
+  }
   DDFillRect(Back(), 0, 0, 640, 480, kBlankColour);
   sm.frameRate = 60;
   sm.prevScene = kSceneStage;

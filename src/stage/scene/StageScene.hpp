@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "shell/scene/Scene.hpp"
 #include "stage/draw/BackgroundDraw.hpp"
@@ -114,6 +115,11 @@ class cStageScene : public cScene {
   bool NewlyPressed(int button) const;
   void AfterHeroDeath();
   void EndScene(int next);
+  // The stage-clear state ends: carried values, the map position, then the
+  // next stage file or the scene the kind of play goes to.
+  void LeaveClear();
+  // The existing stage file the clear names (empty: none, or replay playback).
+  std::string ClearLeadsTo() const;
   void LeaveForMap();
   // Finds the ranking places a cleared stage reaches, when rankings apply.
   void FindClearRankings();
@@ -146,6 +152,8 @@ class cStageScene : public cScene {
   int banner_ = -1;
   // The ranking places the cleared stage reaches.
   RankingReach reach_;
+  // The stage file a clear leads to straight away (empty: none).
+  std::string nextStage_;
   int savedState_ = kStagePlay;
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;
