@@ -68,6 +68,13 @@ struct Window::Impl {
   SDL_Texture* texture = nullptr;
   std::vector<std::uint32_t> shown;
   bool vsync = false;
+  bool smooth = false;
+
+  void ApplyFilter() {
+    if (!renderer || !texture) return;
+    SDL_RenderSetIntegerScale(renderer, smooth ? SDL_FALSE : SDL_TRUE);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
 
   void CreateRenderer() {
     if (texture) SDL_DestroyTexture(texture);
@@ -78,6 +85,7 @@ struct Window::Impl {
     if (!renderer) return;
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    ApplyFilter();
   }
 };
 
@@ -128,6 +136,20 @@ void Window::SetResizable(bool resizable) {
 
 void Window::SetFullscreen(bool fullscreen) {
   SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int Window::SetScaling(int scale, bool smooth) {
+  impl_->smooth = smooth;
+  impl_->ApplyFilter();
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) usable = {0, 0, kWidth, kHeight};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(impl_->window, &top, &left, &bottom, &right);
+  while (scale > 1 && (kWidth * scale + left + right > usable.w || kHeight * scale + top + bottom > usable.h)) --scale;
+  if (scale < 1) scale = 1;
+  SDL_SetWindowSize(impl_->window, kWidth * scale, kHeight * scale);
+  return scale;
 }
 
 void Window::SetVSync(bool on) {
@@ -224,7 +246,7 @@ void Window::PumpEvents() {
         int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
         if (vk) {
           SetKeyDown(vk, true);
-          target.Post(WM_KEYDOWN, MessageKey(vk));
+          target.Post(WM_KEYDOWN, MessageKey(vk), e.key.repeat ? kKeyRepeatBit : 0);
         }
         break;
       }

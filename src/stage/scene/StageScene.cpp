@@ -26,6 +26,7 @@
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/flows/FlowInstall.hpp"
 #include "stage/play/Play.hpp"
+#include "stage/scene/ResultsWindow.hpp"
 #include "stage/scene/StageRules.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ constexpr int kPauseLabels = 19;                      // labels 19..22: end, res
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
 constexpr int kManualRankingNotice = 28;              // "F3キーでランキングへ登録"
+constexpr int kResultsX = 336, kResultsY = 224;
 constexpr DWORD kBlankColour = 16;
 
 DDSURFACEDATA* Back() { return &Display().BackBuffer; }
@@ -227,6 +229,7 @@ void cStageScene::LeaveForMap() {
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
+  // Places reached in a manual registration mode: F3 enters them.
   if (state == kStageClear && ManualRankingOffered()) overlay.notice = System().Label(kManualRankingNotice);
   overlay.effects = &effects_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
@@ -384,6 +387,7 @@ int cStageScene::ClearState() {
   DrawFrame(true);
   if (s.bClearBanner)
     DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
+  if (ResultsShown()) DrawResultsWindow(Back(), kResultsX, kResultsY, LayOutResults(System(), reach_));
   bool leave = false;
   if (s.bShortClear) {
     leave = counter_ >= kClearCounterDone;
@@ -403,6 +407,7 @@ int cStageScene::ClearState() {
   switch (Scenes().playKind) {
     case kPlayStory:
       if (int* cleared = StorySwitch(p)) *cleared = 1;
+      RecordStageBest(p, play_->nScore);
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
@@ -414,6 +419,20 @@ int cStageScene::ClearState() {
       break;
   }
   return 1;
+}
+
+bool cStageScene::ResultsShown() const {
+  return state == kStageClear && counter_ >= kClearCounterDone && reach_.applies && !play_->Settings().bShortClear;
+}
+
+void cStageScene::Describe(Values& out) const {
+  out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
+  for (int c = 0; c < kRankingCategories; ++c) {
+    const std::size_t i = static_cast<std::size_t>(c);
+    if (!reach_.shown[i]) continue;
+    out.emplace_back("result" + std::to_string(c), reach_.values[i]);
+    out.emplace_back("place" + std::to_string(c), reach_.places[i]);
+  }
 }
 
 void cStageScene::FindClearRankings() {

@@ -50,6 +50,9 @@ class cStageScene : public cScene {
   int Frame() override;
   void Init() override;
   bool IsMenuScene() const override { return false; }
+  // The results of a cleared stage: whether the window shows, and per
+  // category the value and the ranking place it reached.
+  void Describe(Values& out) const override;
 
   // The modal wait loop: the play stands still, the frame is drawn, until the
   // request ends.
@@ -127,6 +130,9 @@ class cStageScene : public cScene {
   // manual and the clear is not the short one.
   bool ManualRankingOffered() const;
   void DrawFrame(bool advance);
+  // The results window shows once the clear counter is done, when rankings
+  // apply and the clear is not the short one.
+  bool ResultsShown() const;
 
   StageSceneHooks hooks_;
   Services services_;
