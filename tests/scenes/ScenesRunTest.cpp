@@ -219,7 +219,8 @@ TEST(OptionScene, TheVolumeChangedInTheSceneIsWrittenOnLeaving) {
   TempDir dir;
   ClearingGame(dir);
   // Title: options (row 5); volume (row 2): decide, up twice, down once, decide; cancel.
-  auto dumps = PlayGame(dir, 160, {{14, "down"}, {17, "down"}, {20, "down"}, {24, "down"}, {28, "down"}, {32, "0"}, {70, "down"}, {74, "down"},
+  auto dumps = PlayGame(dir, 160, {{14, "down"}, {17, "down"}, {20, "down"}, {24, "down"}, {28, "down"},
+                                   {32, "0"}, {70, "down"}, {74, "down"},
                               {78, "0"}, {82, "up"}, {86, "up"}, {90, "down"}, {94, "0"}, {100, "1"}});
   EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 5, 0}));
   EXPECT_EQ(dumps.at(80)["scene"]["view"]["editing"], 2);
