@@ -9,24 +9,13 @@
 #include "data/GamePath.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
+#include "ui/Utf8.hpp"
 
 namespace {
 constexpr int kX = 64, kY = 48, kWidth = 512, kHeight = 384;
 constexpr int kRow = 16, kListX = kX + 32, kListY = kY + 56, kRows = 19;
 constexpr DWORD kMarkColour = 240;
 constexpr std::uint16_t kUp = 4, kDown = 8, kDecide = 1, kCancel = 2;
-
-bool ValidUtf8(const std::string& s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n;
-  }
-  return true;
-}
 
 bool OfKind(const std::string& name, const std::vector<std::string>& kinds) {
   const std::size_t dot = name.rfind('.');
@@ -53,7 +42,8 @@ std::vector<std::string> ListGameFiles(const std::string& sjisFolder, const std:
   return names;
 }
 
-cFileChoiceDialog::cFileChoiceDialog(std::string sjisTitle, std::string sjisFolder, const std::vector<std::string>& kinds)
+cFileChoiceDialog::cFileChoiceDialog(std::string sjisTitle, std::string sjisFolder,
+                                     const std::vector<std::string>& kinds)
     : title_(std::move(sjisTitle)), folder_(std::move(sjisFolder)), names_(ListGameFiles(folder_, kinds)) {}
 
 std::string cFileChoiceDialog::Chosen() const {

@@ -4,30 +4,28 @@
 #include <cstring>
 
 #include "core/Text.hpp"
+#include "ui/Utf8.hpp"
 
 namespace {
 constexpr char kPadChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ";
 constexpr int kPadCharCount = sizeof kPadChars - 1;
 
+// The byte length of the character at `at`.
+std::size_t CharLength(const std::string& sjis, std::size_t at) {
+  return static_cast<std::size_t>(DecodeSjisChar(sjis.data() + at, sjis.size() - at).length);
+}
+
 // The byte length of the first `count` characters.
 std::size_t BytesOf(const std::string& sjis, int count) {
   std::size_t at = 0;
-  for (int n = 0; n < count && at < sjis.size(); ++n) at += static_cast<std::size_t>(DecodeSjisChar(sjis.data() + at, sjis.size() - at).length);
+  for (int n = 0; n < count && at < sjis.size(); ++n) at += CharLength(sjis, at);
   return at;
-}
-
-// The length of the UTF-8 sequence that starts with byte c (1 for a stray byte).
-std::size_t Utf8Length(unsigned char c) {
-  if (c >= 0xF0 && c <= 0xF4) return 4;
-  if (c >= 0xE0) return c <= 0xEF ? 3 : 1;
-  if (c >= 0xC2) return 2;
-  return 1;
 }
 }  // namespace
 
 int SjisCharCount(const std::string& sjis) {
   int n = 0;
-  for (std::size_t at = 0; at < sjis.size(); ++n) at += static_cast<std::size_t>(DecodeSjisChar(sjis.data() + at, sjis.size() - at).length);
+  for (std::size_t at = 0; at < sjis.size(); ++n) at += CharLength(sjis, at);
   return n;
 }
 
@@ -38,7 +36,7 @@ std::string SjisDropLast(const std::string& sjis) { return SjisCut(sjis, SjisCha
 void NameEdit::Type(const std::string& utf8) {
   std::string add;
   for (std::size_t at = 0; at < utf8.size();) {
-    const std::size_t len = std::min(Utf8Length(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+    const std::size_t len = std::min(std::max<std::size_t>(Utf8SequenceLength(static_cast<unsigned char>(utf8[at])), 1), utf8.size() - at);
     const std::string one = utf8.substr(at, len);
     at += len;
     if (len == 1 && static_cast<unsigned char>(one[0]) < 0x20) continue;

@@ -84,6 +84,7 @@ TEST(NameEntry, F3RegistersTheNameEnteredAsShiftJis) {
       {"Return confirms the composition, not the dialog", 0,
        "156 compose か\n157 key return\n158 text か\n160 key return\n", "か"},
       {"escape cancels", 0, "156 text xyz\n157 key escape\n", nullptr},
+      {"a click on OK", 0, "156 text xy\n158 click 300 250\n160 click 310 290\n", "xy"},
       {"mode 1: the option's name at once", 1, "", "ｵﾌﾟ"},
   };
   for (const auto& c : cases) {
