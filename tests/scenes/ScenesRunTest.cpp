@@ -247,7 +247,8 @@ TEST(ChallengeScene, AClearOpensTheNextStageAndWritesTheChallengeProgress) {
     r["challengeStages"] = 3;
     r["fixedChallengeCount"] = 0;
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
   // Title: down twice to "challenge"; decide; the list shows one stage; decide.
   auto dumps = PlayGame(dir, 200, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "down"}, {80, "0"}});
   EXPECT_EQ(dumps.at(75)["scene"]["view"]["stageCount"], 1);
@@ -274,7 +275,8 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
     r["fixedChallengeCount"] = 0;
     r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
   const json option = {{"kind", "Option"},
                        {"version", 828},
                        {"record", {{"rankingName", "abc"}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", 3}}}};
