@@ -13,6 +13,8 @@
 #include "stage/play/Play.hpp"
 #include "support/StageFixture.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 
 struct BenchPlay {
@@ -102,4 +104,14 @@ BENCHMARK(BM_ReferenceStress)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_PlayFrameTypical", "BM_ReferenceTypical"},
+                                  {"BM_PlayFrameStress", "BM_ReferenceStress"},
+                              },
+                              {
+                                  {"BM_PlayFrameTypical", bench::kFrameSeconds, "a frame"},
+                                  {"BM_PlayFrameStress", bench::kFrameSeconds, "a frame"},
+                              });
+}
