@@ -35,7 +35,8 @@ void ManualRankingGame(const TempDir& dir, int mode, const std::string& optionNa
     j["record"]["fixedChallengeCount"] = 0;
     j["record"]["rankings"][1]["genres"] = {1, 0, 0, 0, 0};
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
   const json option = {{"kind", "Option"},
                        {"version", 828},
                        {"record",

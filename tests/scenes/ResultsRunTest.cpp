@@ -34,7 +34,8 @@ void RankedChallenge(const TempDir& dir, int score, bool on) {
     r["rankings"][1]["on"] = on ? 1 : 0;
     r["rankings"][1]["genres"] = {1, 0, 1, 0, 0};
   });
-  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(ResultsWindow, AClearShowsTheRecordedCategoriesWhenRankingsApply) {
