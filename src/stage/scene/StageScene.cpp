@@ -426,6 +426,7 @@ bool cStageScene::ResultsShown() const {
 }
 
 void cStageScene::Describe(Values& out) const {
+  out.emplace_back("banner", state == kStageStart ? banner_ : -1);
   out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
   for (int c = 0; c < kRankingCategories; ++c) {
     const std::size_t i = static_cast<std::size_t>(c);
@@ -483,8 +484,6 @@ int cStageScene::FadeOutState() {
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
 }
-
-void cStageScene::Describe(Values& out) const { out.emplace_back("banner", state == kStageStart ? banner_ : -1); }
 
 void cStageScene::RunWait(const WaitRequest& request) {
   if (!hooks_.beginWaitFrame || !hooks_.presentWaitFrame) return;
