@@ -160,8 +160,10 @@ def stage(title, rows, charas, items, bgm=0, backs=("背景その1.bmp", "Hills.
     return {"kind": "Stage", "version": 828, "stage": st}
 
 
-def pad(rows, width):
-    return [r.ljust(width) for r in rows]
+def room(width, height=15):
+    """A walled room: a ceiling, two walls and two rows of floor."""
+    inner = "B" + " " * (width - 2) + "B"
+    return ["B" * width] + [inner] * (height - 3) + ["B" * width] * 2
 
 
 # Sounds and music of the project's database.
@@ -250,24 +252,15 @@ def sky():
 
 def castle():
     """Stage 4: a timed house of coins, a door that opens for three of them,
-    a lever, a ghost that warps and a caller that summons helpers."""
-    rows = pad([
-        "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB",
-        "B                                      B",
-        "B                                      B",
-        "B                                      B",
-        "B                                      B",
-        "B                                      B",
-        "B                                      B",
-        "B                                      B",
-        "B                        B             B",
-        "B              BBBB      B             B",
-        "B                        B             B",
-        "B          PPP           B             B",
-        "B        t               t       t     B",
-        "BBBBBBBBBBBBBBB  BBBBBBBBBBBBBBBBBBBBBBB",
-        "BBBBBBBBBBBBBBB^^BBBBBBBBBBBBBBBBBBBBBBB",
-    ], 40)
+    a ghost that warps and a caller that summons helpers."""
+    rows = room(40)
+    rows[8] = "B                        B             B"
+    rows[9] = "B              BBBB      B             B"
+    rows[10] = "B                        B             B"
+    rows[11] = "B          PPP           B             B"
+    rows[12] = "B        t               t       t     B"
+    rows[13] = "BBBBBBBBBBBBBBB  BBBBBBBBBBBBBBBBBBBBBBB"
+    rows[14] = "BBBBBBBBBBBBBBB^^BBBBBBBBBBBBBBBBBBBBBBB"
     coin = [cmd("ステータスの操作", 0, status(0, 0, 1, 1, var=True, table=1, var_index=1), item=True),
             cmd("ステータスの操作", 0, status(5, 3, 1, 50), item=True)]
     welcome = [
@@ -294,7 +287,7 @@ def castle():
     door = enemy("とびら", 25, 12, 37, [door_opens], hp=1, score=0, power=0, blockChara=1, invincible=2,
                  fixedFacing=1, flying=1)
     ghost = enemy("ワープおばけ", 30, 8, 43, [flow("常時", [
-        cmd("ワープ", 1, move={"nMode": 0, "nDir": 0, "nDist": 6}),
+        cmd("ワープ", 0, move={"nMode": 0, "nDir": 0, "nDist": 6}),
         cmd("キャラエフェクトの実行", 0, [1, 0, 0], nowait=True),
         cmd("ウエイト", 15),
         cmd("コードの実行", 1, text="v1 = v1 + 1"),
@@ -328,23 +321,8 @@ def castle():
 
 def boss():
     """Stage 5: one room and its keeper, who fires in every formation."""
-    rows = pad([
-        "BBBBBBBBBBBBBBBBBBBB",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B    PPP    PPP    B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "B                  B",
-        "BBBBBBBBBBBBBBBBBBBB",
-        "BBBBBBBBBBBBBBBBBBBB",
-    ], 20)
+    rows = room(20)
+    rows[7] = "B    PPP    PPP    B"
 
     def shot(formation, count, move_kind=0, **extra):
         s = {"nCount": count, "nFormation": formation, "bAimed": 1, "nSpeed": 30, "nPower": 1, "nGraphic": 7,
@@ -376,10 +354,14 @@ def boss():
         flow("常時", attacks, "こうげき"),
         flow("ダメージを受けた時", [cmd("キャラエフェクトの実行", 0, [1, 0, 0])], "いたい"),
         flow("死亡した時", [cmd("画面エフェクトの実行", 0, [1, 0, 0], nowait=True),
+                            cmd("消滅", 0, [1, 1, 1], nowait=True),
+                            cmd("アイテムの取得", 0, [1, 1], nowait=True),
                             cmd("ステージクリア", 0, [0] * 9)], "たおれる"),
     ], hp=20, score=5000, power=2, size=2, stayActive=1)
-    return stage("ボスのへや", pad(rows, 20), [hero(2, 12), keeper], [], bgm=BGM_BOSS,
-                 backs=("背景その6.bmp", "Hills.bmp"))
+    reward = {"text": "ごほうび", "picture": 3, "pictureSource": 2, "pickup": 0,
+              "flows": [flow("常時", [cmd("ステータスの操作", 0, status(5, 3, 1, 1000), item=True)], "ごほうび")]}
+    return stage("ボスのへや", rows, [hero(2, 12), keeper], [], bgm=BGM_BOSS,
+                 backs=("背景その6.bmp", "Hills.bmp"), palette={"itemPalette": [{}, reward]})
 
 
 STAGES = {"Second": meadow, "Sky": sky, "Castle": castle, "Boss": boss}

@@ -36,7 +36,8 @@ enum Piece { kTitle = 1, kTone = 2, kBeat = 3, kQuietTone = 4 };
 
 // The built default game plus bgm/Tone.ogg (a 1 s tone of 440 Hz) and
 // bgm/Beat.mid (one wood-block stroke per half-second beat). Its music list
-// names Tone.ogg at volume 100 and 50, and Beat.mid as "bgm\Beat.MID"; the
+// keeps the title music and names Tone.ogg at volume 100 and 50, and Beat.mid
+// as "bgm\Beat.MID"; the
 // options scene plays Tone.ogg, looping when `optionsLoop` is set.
 std::filesystem::path MakeGame(const testsupport::TempDir& dir, bool optionsLoop = true) {
   auto game = dir.path() / "game";
@@ -48,7 +49,9 @@ std::filesystem::path MakeGame(const testsupport::TempDir& dir, bool optionsLoop
                          MidiFile(0, 96, {Bytes({0x00, 0x99, 76, 120, 0x0C, 0x89, 76, 0, 0x54, 0xFF, 0x2F, 0x00})}, false));
   testsupport::EditDataFile(game / "default/database/Bgm.dat", [](nlohmann::json& j) {
     auto& list = j["records"];
-    ASSERT_EQ(list.size(), kTitle + 1u);
+    // The test's pieces follow the title music in place of the stages' music.
+    ASSERT_GT(list.size(), static_cast<std::size_t>(kTitle));
+    list.erase(list.begin() + kTitle + 1, list.end());
     auto entry = [](const char* file, int volume) {
       return nlohmann::json{{"name", file}, {"file", file}, {"flags", 0}, {"playParam", volume}};
     };

@@ -206,11 +206,12 @@ TEST(ObjectCmdRun, LookCommandsChangeTheGraphicAndPlayATaggedAnimation) {
     s["charas"][0]["flows"] = {Once({Command("グラフィックの変更", {1, 5, 2}), Command("基本アニメセットの変更", {0}),
                                      Command("アニメの実行", {1})})};
   });
-  // Animation 1: cell 3 for 6 ticks, then cell 5 round and round.
+  // Animation 1 (in place of the project's own): cell 3 for 6 ticks, then
+  // cell 5 round and round.
   testsupport::EditDataFile(dir / "data/database/Anime.dat", [](json& j) {
-    j["records"].push_back({{"name", "wave"}, {"valueA", 0}, {"valueB", 0}, {"valueC", 0},
-                            {"frames", {{{"cell", 3}, {"duration", 1}, {"loop", 0}},
-                                        {{"cell", 5}, {"duration", 1}, {"loop", 1}}}}});
+    j["records"] = {j["records"][0], {{"name", "wave"}, {"valueA", 0}, {"valueB", 0}, {"valueC", 0},
+                                      {"frames", {{{"cell", 3}, {"duration", 1}, {"loop", 0}},
+                                                  {{"cell", 5}, {"duration", 1}, {"loop", 1}}}}}};
   });
   auto frames = PlayFrames(dir, 30);
   ASSERT_FALSE(frames.empty());

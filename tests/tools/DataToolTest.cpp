@@ -51,7 +51,9 @@ TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
       ExpectRoundTrip(e.path());
       ++files;
     }
-  EXPECT_EQ(files, 15);  // System.dat, ten database files, the world map, the common palette and two stages
+  // System.dat, ten database files, the world map, the common palette, five stages and their five
+  // challenge copies
+  EXPECT_EQ(files, 23);
 }
 
 TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
