@@ -102,6 +102,7 @@ void cStageScene::Init() {
   if (sm.prevScene != kSceneStage) LoadStagePictures();
   backgrounds_.Load(PlayStage().backgrounds);
   effects_.Load(Database().effects);
+  swords_.Load(Database().swordTypes);
   PlayContext ctx;
   ctx.stage = &PlayStage();
   ctx.kept = &KeptStage();
@@ -136,7 +137,10 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   // start may show its own).
   pictures_.Clear();
   DDSetVirtualBackBuffer(false);
-  if (!play_->SetStage(loadStage, restartMusic)) {
+  settingUp_ = true;
+  const bool built = play_->SetStage(loadStage, restartMusic);
+  settingUp_ = false;
+  if (!built) {
     PostClose();
     return;
   }
@@ -227,6 +231,7 @@ void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
   overlay.effects = &effects_;
+  overlay.swords = &swords_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
   overlay.pictures = &pictures_;
   overlay.screenEffect = &screenEffect_;
@@ -459,6 +464,10 @@ int cStageScene::FadeOutState() {
   // it from its initialisation.
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
+}
+
+bool cStageScene::TakesWaits() const {
+  return hooks_.beginWaitFrame && hooks_.presentWaitFrame && state == kStagePlay && !waiting_ && !settingUp_;
 }
 
 void cStageScene::RunWait(const WaitRequest& request) {
