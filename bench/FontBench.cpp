@@ -11,6 +11,8 @@
 #include "render/SurfaceTable.hpp"
 #include "core/Text.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 
 // ASCII, kana, kanji and full-width signs: 40 characters.
@@ -63,4 +65,7 @@ BENCHMARK(BM_LineRasterisedEachTime);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {{"BM_LineFromCaches", "BM_LineRasterisedEachTime"}},
+                              {{"BM_LineFromCaches", bench::kFrameSeconds, "a frame"}});
+}

@@ -17,6 +17,8 @@
 #include "audio/Mixer.hpp"
 #include "audio/OggPlayer.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 constexpr int kSeconds = 10;
 constexpr int kBlock = kMixRate / 60;
@@ -147,4 +149,13 @@ BENCHMARK(MixTenSeconds)
     ->Arg(kMidi)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string what = std::to_string(kSeconds) + " s of sound (the goal for the full mix is 5%)";
+  return bench::RunWithRatios(argc, argv, {},
+                              {
+                                  {"MixTenSeconds/parts:7", kSeconds, what},
+                                  {"MixTenSeconds/parts:1", kSeconds, what},
+                                  {"MixTenSeconds/parts:2", kSeconds, what},
+                                  {"MixTenSeconds/parts:4", kSeconds, what},
+                              });
+}

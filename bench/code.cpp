@@ -9,6 +9,8 @@
 #include "../tests/support/FakeCodeValues.hpp"
 #include "flow/code/CodeRun.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 const std::vector<std::string>& Texts() {
   static const std::vector<std::string> texts = [] {
@@ -44,4 +46,7 @@ void BM_CopyFiftyCodeTexts(benchmark::State& state) {
 BENCHMARK(BM_CopyFiftyCodeTexts);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {{"BM_RunFiftyCodeTexts", "BM_CopyFiftyCodeTexts"}},
+                              {{"BM_RunFiftyCodeTexts", bench::kFrameSeconds, "a frame"}});
+}

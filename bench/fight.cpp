@@ -112,5 +112,6 @@ BENCHMARK(BM_FightReference)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv, {{"BM_FightFrame", "BM_FightReference"}, {"BM_CalmFrame", "BM_FightReference"}});
+  return bench::RunWithRatios(argc, argv, {{"BM_FightFrame", "BM_FightReference"}, {"BM_CalmFrame", "BM_FightReference"}},
+                              {{"BM_FightFrame", bench::kFrameSeconds, "a frame"}});
 }

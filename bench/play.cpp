@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "BenchPlay.hpp"
+#include "BenchRatio.hpp"
 #include "support/StageFixture.hpp"
 
 namespace {
@@ -92,4 +93,14 @@ BENCHMARK(BM_ReferenceStress)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_PlayFrameTypical", "BM_ReferenceTypical"},
+                                  {"BM_PlayFrameStress", "BM_ReferenceStress"},
+                              },
+                              {
+                                  {"BM_PlayFrameTypical", bench::kFrameSeconds, "a frame"},
+                                  {"BM_PlayFrameStress", bench::kFrameSeconds, "a frame"},
+                              });
+}

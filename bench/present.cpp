@@ -9,6 +9,8 @@
 
 #include "render/Display.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 
 constexpr int kW = 640, kH = 480;
@@ -69,4 +71,24 @@ BENCHMARK_CAPTURE(BM_Convert, X8R8G8B8_picture, PixelFormat::X8R8G8B8, false);
 BENCHMARK_CAPTURE(BM_Convert, Index8_noise, PixelFormat::Index8, true);
 BENCHMARK_CAPTURE(BM_Convert, R5G6B5_noise, PixelFormat::R5G6B5, true);
 BENCHMARK_CAPTURE(BM_Convert, X8R8G8B8_noise, PixelFormat::X8R8G8B8, true);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {
+                                  {"BM_Convert/Index8_picture", "BM_MemcpyFrame"},
+                                  {"BM_Convert/R5G6B5_picture", "BM_MemcpyFrame"},
+                                  {"BM_Convert/A1R5G5B5_picture", "BM_MemcpyFrame"},
+                                  {"BM_Convert/X8R8G8B8_picture", "BM_MemcpyFrame"},
+                                  {"BM_Convert/Index8_noise", "BM_MemcpyFrame"},
+                                  {"BM_Convert/R5G6B5_noise", "BM_MemcpyFrame"},
+                                  {"BM_Convert/X8R8G8B8_noise", "BM_MemcpyFrame"},
+                              },
+                              {
+                                  {"BM_Convert/Index8_picture", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/R5G6B5_picture", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/A1R5G5B5_picture", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/X8R8G8B8_picture", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/Index8_noise", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/R5G6B5_noise", bench::kFrameSeconds, "a frame"},
+                                  {"BM_Convert/X8R8G8B8_noise", bench::kFrameSeconds, "a frame"},
+                              });
+}

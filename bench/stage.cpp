@@ -1,6 +1,11 @@
 // Writing and reading a large stage (a 1000 x 200 map with every cell placed,
 // 2000 characters with several flows each), with a plain read of the same
-// bytes from disk beside the stage read.
+// bytes from disk beside the stage read. The read is measured twice: as the
+// loop repeats it (the allocator keeps the memory freed by the last read), and
+// with that memory handed back to the system first, as in a fresh process
+// where every page the stage touches is a new page.
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -81,25 +86,39 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
   }
 }
 
-void BM_ReadLargeStage(benchmark::State& state) {
+void ReadLargeStage(benchmark::State& state, bool freshMemory) {
   const std::string& path = StagePath();
   for (auto _ : state) {
+    if (freshMemory) {
+      state.PauseTiming();
+      malloc_trim(0);
+      state.ResumeTiming();
+    }
     cStage s;
     if (!ReadStageFile(path, s, {})) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(s.blocks.data());
   }
 }
+void BM_ReadLargeStage(benchmark::State& state) { ReadLargeStage(state, false); }
+void BM_ReadLargeStageInFreshMemory(benchmark::State& state) { ReadLargeStage(state, true); }
 
 }  // namespace
 
 BENCHMARK(BM_WriteLargeStage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLargeStage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLargeStageInFreshMemory)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv,
                               {
                                   {"BM_ReadLargeStage", "BM_PlainReadOfTheSameBytes"},
+                                  {"BM_ReadLargeStageInFreshMemory", "BM_PlainReadOfTheSameBytes"},
                                   {"BM_WriteLargeStage", "BM_PlainReadOfTheSameBytes"},
+                              },
+                              {
+                                  {"BM_ReadLargeStage", 0.1, "the 100 ms goal"},
+                                  {"BM_ReadLargeStageInFreshMemory", 0.1, "the 100 ms goal"},
+                                  {"BM_WriteLargeStage", 0.1, "the 100 ms goal"},
                               });
 }

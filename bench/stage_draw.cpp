@@ -23,6 +23,8 @@
 #include "stage/play/Play.hpp"
 #include "support/StageFixture.hpp"
 
+#include "BenchRatio.hpp"
+
 namespace {
 
 using stagefixture::Block;
@@ -142,4 +144,18 @@ BENCHMARK_CAPTURE(DrawFrames, stress_dd8, false, 8, StressStage)->Unit(benchmark
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {
+                                  {"DrawFrames/typical_d3d32", "Reference/d3d32"},
+                                  {"DrawFrames/stress_d3d32", "Reference/d3d32"},
+                                  {"DrawFrames/typical_dd8", "Reference/dd8"},
+                                  {"DrawFrames/stress_dd8", "Reference/dd8"},
+                              },
+                              {
+                                  {"DrawFrames/typical_d3d32", bench::kFrameSeconds, "a frame"},
+                                  {"DrawFrames/stress_d3d32", bench::kFrameSeconds, "a frame"},
+                                  {"DrawFrames/typical_dd8", bench::kFrameSeconds, "a frame"},
+                                  {"DrawFrames/stress_dd8", bench::kFrameSeconds, "a frame"},
+                              });
+}

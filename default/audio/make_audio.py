@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Makes the default project's system sounds (wave/*.wav) and its title music
-(bgm/Title.mid). Standard library only; the output is the same on every run.
+"""Makes the default project's sounds (wave/*.wav) and its music
+(bgm/*.mid). Standard library only; the output is the same on every run.
 
 usage: make_audio.py GAME_DIR
 """
@@ -90,6 +90,13 @@ SOUNDS = {
     "StageClear": lambda: seq(*[tone(note(n), d, "square", 0.3, decay=d) for n, d in ((72, 0.12), (76, 0.12), (79, 0.12), (84, 0.5))]),
     "ExtraLife": lambda: seq(*[tone(note(n), 0.07, "triangle", 0.5, decay=0.06) for n in (76, 79, 88, 84, 86, 91)]),
     "Chime": lambda: mix(tone(note(84), 0.6, "sine", 0.3, decay=0.25), tone(note(91), 0.6, "sine", 0.2, decay=0.2)),
+    # Sounds of the default stages.
+    "Shot": lambda: tone(note(84), 0.07, "square", 0.2, decay=0.05, slide=-7),
+    "Sword": lambda: mix(noise(0.12, 0.3, 0.05, seed=11), tone(note(79), 0.1, "triangle", 0.25, decay=0.06, slide=-12)),
+    "Coin": lambda: seq(tone(note(88), 0.05, "square", 0.25, decay=0.04), tone(note(93), 0.18, "square", 0.25, decay=0.12)),
+    "Door": lambda: mix(noise(0.5, 0.3, 0.3, seed=5), tone(note(36), 0.5, "triangle", 0.5, decay=0.3, slide=5)),
+    "Warp": lambda: tone(note(60), 0.3, "sine", 0.4, decay=0.2, slide=24),
+    "Roar": lambda: mix(noise(0.6, 0.35, 0.35, seed=9), tone(note(38), 0.6, "square", 0.3, decay=0.4, slide=-5)),
 }
 
 
@@ -121,17 +128,16 @@ def track(events):
     return b"MTrk" + struct.pack(">I", len(data)) + data
 
 
-def title_midi():
-    """A light sixteen-bar piece for the title: melody, bass and a soft beat."""
+def song(chords, phrase, tempo_us, melody_program, bass_program, pad_program):
+    """A loop of bars: a melody that walks the chord tones, bass, pad and a
+    soft beat. chords: one (root, third, fifth) per bar."""
     div = 96
     bar = div * 4
-    chords = [(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)] * 4
-    tempo = [(0, b"\xff\x51\x03" + (500000).to_bytes(3, "big")), (0, b"\xff\x58\x04\x04\x02\x18\x08")]
-    melody = [(0, b"\xc0\x0b")]  # vibraphone
-    bass = [(0, b"\xc1\x21")]    # finger bass
-    pad = [(0, b"\xc2\x59"), (0, b"\xb2\x07\x50")]  # warm pad, softer
+    tempo = [(0, b"\xff\x51\x03" + tempo_us.to_bytes(3, "big")), (0, b"\xff\x58\x04\x04\x02\x18\x08")]
+    melody = [(0, bytes([0xC0, melody_program]))]
+    bass = [(0, bytes([0xC1, bass_program]))]
+    pad = [(0, bytes([0xC2, pad_program])), (0, b"\xb2\x07\x50")]  # softer
     drums = []
-    phrase = [0, 2, 4, 2, 1, 2, 0, -1]
     for b, (r, t, f) in enumerate(chords):
         start = b * bar
         tones = [r + 12, t + 12, f + 12, r + 24]
@@ -154,14 +160,28 @@ def title_midi():
     return head + b"".join(track(t) for t in tracks)
 
 
+SONGS = {
+    # A light sixteen-bar piece for the title: vibraphone, finger bass, warm pad.
+    "Title": lambda: song([(60, 64, 67), (57, 60, 64), (53, 57, 60), (55, 59, 62)] * 4,
+                          [0, 2, 4, 2, 1, 2, 0, -1], 500000, 0x0B, 0x21, 0x59),
+    # The stages: brighter and quicker, marimba over a picked bass.
+    "Stage": lambda: song([(62, 66, 69), (59, 62, 66), (55, 59, 62), (57, 61, 64)] * 4,
+                          [0, 1, 2, 3, 2, 1, 2, -1], 400000, 0x0C, 0x22, 0x58),
+    # The keeper's room: minor and driving.
+    "Boss": lambda: song([(57, 60, 64), (53, 57, 60), (55, 58, 62), (52, 56, 59)] * 4,
+                         [0, 0, 2, 0, 3, 0, 2, 1], 330000, 0x1D, 0x26, 0x5A),
+}
+
+
 def main():
     game = sys.argv[1]
     os.makedirs(os.path.join(game, "wave"), exist_ok=True)
     os.makedirs(os.path.join(game, "bgm"), exist_ok=True)
     for name, make in SOUNDS.items():
         write_wave(os.path.join(game, "wave", name + ".wav"), make())
-    with open(os.path.join(game, "bgm", "Title.mid"), "wb") as f:
-        f.write(title_midi())
+    for name, make in SONGS.items():
+        with open(os.path.join(game, "bgm", name + ".mid"), "wb") as f:
+            f.write(make())
 
 
 if __name__ == "__main__":

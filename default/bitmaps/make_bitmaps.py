@@ -471,7 +471,7 @@ def word_sheet():
 
 def world_map_chips():
     # Terrain picture i is the cell at column i mod 5, row i div 5. Picture 0
-    # is grass, picture 1 a mountain; the others are plain tiles.
+    # is grass, 1 a mountain, 2 a road and 3 a lake; the others are plain tiles.
     img = Image(512, 480)
     for n in range(75):
         x, y = (n % 5) * 32, (n // 5) * 32
@@ -484,6 +484,16 @@ def world_map_chips():
     for k in range(14):
         img.rect(32 + 16 - k, 4 + 2 * k, 2 * k + 1, 2, ramp(4, 7))
     img.rect(32 + 14, 4, 4, 3, WHITE)
+    # picture 2: a sandy road that joins its neighbours on every side
+    img.rect(64, 0, 32, 32, ramp(2, 9))
+    img.rect(64 + 6, 0, 20, 32, ramp(4, 11))
+    img.rect(64, 6, 32, 20, ramp(4, 11))
+    for px, py in ((72, 10), (84, 18), (78, 24)):
+        img.rect(px, py, 2, 2, ramp(4, 8))
+    # picture 3: a lake with ripples
+    img.rect(96, 0, 32, 32, ramp(1, 7))
+    for k, (px, py) in enumerate(((100, 6), (112, 14), (102, 22), (116, 27))):
+        img.rect(px, py, 8 + k % 2 * 4, 1, ramp(1, 12))
     return img
 
 
@@ -525,6 +535,31 @@ def face_picture():
     return img
 
 
+def spark_effect():
+    """Four 32 x 32 cells of a burst: a bright core that opens into rays."""
+    img = Image(128, 32)
+    for f in range(4):
+        cx = f * 32 + 16
+        img.disc(cx, 16, 7 - f, ramp(9, 15 - f))
+        for k in range(8):
+            dx, dy = [(1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0), (-1, -1), (0, -1), (1, -1)][k]
+            for r in range(3 + f * 3, 7 + f * 3):
+                img.put(cx + dx * r, 16 + dy * r, ramp(9 if k % 2 else 11, 14 - f))
+    return img
+
+
+def blade_sword():
+    """The three cells of the sword swing: raised, thrust, lowered."""
+    img = Image(96, 16)
+    for f, (w, h) in enumerate(((24, 12), (28, 16), (24, 12))):
+        x = f * 32
+        for i in range(w - 4):
+            y = (h // 2) + (i * (1 - f) * h) // (3 * w)
+            img.rect(x + 4 + i, y - 1, 1, 3, ramp(11, 14 - i // 8))
+        img.rect(x, h // 2 - 3, 4, 7, ramp(4, 8))
+    return img
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -549,6 +584,8 @@ def main():
         "WorldBack.bmp": world_back(),
         "back/Hills.bmp": hills_layer(),
         "Picture/Face.bmp": face_picture(),
+        "effect/Spark.bmp": spark_effect(),
+        "sword/Blade.bmp": blade_sword(),
     }
     for n in range(8):
         pictures["Character%d.bmp" % (n + 1)] = character_sheet(n)

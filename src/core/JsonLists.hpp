@@ -4,12 +4,12 @@
 #include <type_traits>
 #include <vector>
 
-// Integers as JSON numbers.
-template <class T>
-nlohmann::ordered_json ArrayToJson(const std::vector<T>& v) {
-  static_assert(std::is_integral_v<T>);
+// Integers as JSON numbers, from a std::vector or a SmallBytes.
+template <class V>
+nlohmann::ordered_json ArrayToJson(const V& v) {
+  static_assert(std::is_integral_v<typename V::value_type>);
   nlohmann::ordered_json a = nlohmann::ordered_json::array();
-  for (const T& x : v) a.push_back(static_cast<long long>(x));
+  for (const auto& x : v) a.push_back(static_cast<long long>(x));
   return a;
 }
 

@@ -136,3 +136,14 @@ std::optional<std::string> HexToBytes(const std::string& hex) {
   }
   return out;
 }
+
+int LabelLength(const std::string& sjis) {
+  int n = 0;
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const auto c = static_cast<unsigned char>(sjis[i]);
+    if (c == '\n' || c == '\r') continue;
+    if (IsSjisLead(c)) ++i;
+    ++n;
+  }
+  return n;
+}

@@ -23,6 +23,9 @@ constexpr bool IsSjisTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c
 // extensions. A lead byte without a valid trail byte (or at the end of the
 // text) takes one byte and gives the replacement; nothing past `left` is read.
 SjisChar DecodeSjisChar(const char* p, std::size_t left);
+// The length of a label in characters: a double-byte character counts as
+// one, line breaks do not count.
+int LabelLength(const std::string& sjis);
 
 // Bytes as lower-case hexadecimal digits (how tools show texts that are not
 // clean Shift_JIS), and back: nothing for an odd count or a non-digit.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/GamePath.hpp"
 
@@ -98,6 +99,36 @@ void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint&
   p.nStart[0] = start.enabled ? 1 : 0;
   p.nStart[1] = start.value1;
   p.nStart[2] = start.value2;
+}
+
+namespace {
+// The record of the current stage in a play record (const or not), or null.
+template <class Play>
+auto* CurrentStageRecord(Play& p) {
+  for (auto& r : p.stageRecords)
+    if (r.stageFile == p.stageFile && std::equal(std::begin(r.nStart), std::end(r.nStart), std::begin(p.nStart)))
+      return &r;
+  return static_cast<decltype(&p.stageRecords.front())>(nullptr);
+}
+}  // namespace
+
+int StageBestScore(const GameProgress& p) {
+  const StageRecord* r = CurrentStageRecord(p);
+  return r ? r->nBestScore : 0;
+}
+
+void RecordStageBest(GameProgress& p, int score) {
+  StageRecord* r = CurrentStageRecord(p);
+  if (!r) {
+    StageRecord added;
+    added.stageFile = p.stageFile;
+    added.startText = p.stageText2;
+    std::copy(std::begin(p.nStart), std::end(p.nStart), std::begin(added.nStart));
+    added.nBestScore = score;
+    p.stageRecords.push_back(std::move(added));
+    return;
+  }
+  r->nBestScore = std::max(r->nBestScore, score);
 }
 
 GameProgress::GameProgress()

@@ -118,6 +118,12 @@ struct StartPoint {
   int value1 = 0, value2 = 0;
 };
 void SetCurrentStage(GameProgress& p, const std::string& file, const StartPoint& start = {});
+// The best score kept for the current stage (its key and start-point data),
+// 0 when none is kept.
+int StageBestScore(const GameProgress& p);
+// Raises the current stage's best score to `score`; a stage without a record
+// gets one.
+void RecordStageBest(GameProgress& p, int score);
 // A stage key with enabled start-point data: "_c%03d_%d." in place of its
 // final "." (the key unchanged otherwise).
 std::string StageKeyWithStart(const std::string& key, const StartPoint& start);

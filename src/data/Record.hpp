@@ -271,9 +271,11 @@ class cRecord {
   std::unique_ptr<RegisteredLists> lists_;
 };
 
-// Counted arrays of plain values: int32 K, then K elements.
-template <class T>
-bool ReadCountedArray(RecordReader& in, std::vector<T>& v) {
+// Counted arrays of plain values: int32 K, then K elements, into a
+// std::vector or a SmallBytes.
+template <class V>
+bool ReadCountedArray(RecordReader& in, V& v) {
+  using T = typename V::value_type;
   static_assert(std::is_trivially_copyable_v<T>);
   std::int32_t k = 0;
   if (!in.ReadCount(k, sizeof(T))) return false;
@@ -294,10 +296,10 @@ bool ReadCountedArray(RecordReader& in, std::vector<T>& v) {
   return k == 0 || in.Read(v.data(), bytes);
 }
 
-template <class T>
-void WriteCountedArray(RecordWriter& out, const std::vector<T>& v) {
+template <class V>
+void WriteCountedArray(RecordWriter& out, const V& v) {
   out.WriteInt32(static_cast<std::int32_t>(v.size()));
-  if (!v.empty()) out.Write(v.data(), sizeof(T) * v.size());
+  if (!v.empty()) out.Write(v.data(), sizeof(typename V::value_type) * v.size());
 }
 
 // The smallest record body: N and M.

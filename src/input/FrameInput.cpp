@@ -22,6 +22,7 @@ struct FrameInputState {
   std::unique_ptr<InputScript> script;
   std::unique_ptr<InputRecorder> recorder;
   std::uint64_t polls = 0;
+  std::vector<platform::DialogEvent> dialogEvents;
 };
 
 FrameInputState& State() {
@@ -74,11 +75,15 @@ void PollFramePad() {
     pad.wDir = f.dir;
     pad.wButton = f.buttons;
     pad.nDirNumber = PadDirectionSteps(f.dir);
+    s.dialogEvents = s.script->DialogEventsAt(s.polls);
   } else {
     PollPad(s.pads, s.config, kJoystickRetry);
+    s.dialogEvents = platform::TakeDialogEvents();
   }
   if (s.recorder) s.recorder->Add({pad.wDir, pad.wButton});
 }
+
+const std::vector<platform::DialogEvent>& FrameDialogEvents() { return State().dialogEvents; }
 
 void ApplyMenuFilters() {
   PADSTATE& pad = Pads()[0];

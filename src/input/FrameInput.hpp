@@ -7,6 +7,7 @@
 
 #include "input/KeyConfig.hpp"
 #include "input/Pad.hpp"
+#include "platform/TextInput.hpp"
 
 // The pads of every player slot (the frame loop fills element 0).
 std::vector<PADSTATE>& Pads();
@@ -26,6 +27,10 @@ bool WriteInputRecording(const std::string& path);
 // Polls player slot 0 once per frame: the script's next frame when one plays,
 // else the devices (joysticks asked again 120 frames after a failure).
 void PollFramePad();
+// What an open dialog got this frame besides the pad (text, composition,
+// editing keys, clicks): the script's lines of this frame when one plays,
+// else the keyboard's and the mouse's. Taken by PollFramePad.
+const std::vector<platform::DialogEvent>& FrameDialogEvents();
 // The menu scenes' filters on player slot 0: repeated directions, one button
 // per frame.
 void ApplyMenuFilters();

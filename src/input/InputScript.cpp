@@ -60,6 +60,55 @@ bool ParseButtons(std::string_view s, std::uint16_t& out) {
   return true;
 }
 
+constexpr const char* kDialogKeyNames[] = {"", "backspace", "return", "escape", "left",
+                                           "right", "up", "down", "tab", "delete"};
+
+// A dialog line ("N text ...", "N compose ...", "N key NAME", "N click X Y");
+// false with the reason when it is not one.
+bool ParseDialogLine(const std::string& line, const std::vector<std::string>& f, std::uint64_t& frame,
+                     platform::DialogEvent& e, std::string& error) {
+  using Kind = platform::DialogEvent::Kind;
+  if (!ParseNumber(f[0], frame) || frame < 1) {
+    error = "bad frame '" + f[0] + "' (N, from 1)";
+    return false;
+  }
+  if (f[1] == "text" || f[1] == "compose") {
+    e.kind = f[1] == "text" ? Kind::kText : Kind::kCompose;
+    const std::size_t at = line.find(f[1]) + f[1].size();
+    const std::size_t first = line.find_first_not_of(" \t", at);
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    if (first != std::string::npos && last >= first) e.utf8 = line.substr(first, last - first + 1);
+    if (e.kind == Kind::kText && e.utf8.empty()) {
+      error = "text without characters";
+      return false;
+    }
+    return true;
+  }
+  if (f[1] == "key" && f.size() == 3) {
+    auto it = std::find(std::begin(kDialogKeyNames) + 1, std::end(kDialogKeyNames), f[2]);
+    if (it == std::end(kDialogKeyNames)) {
+      error = "bad key '" + f[2] + "'";
+      return false;
+    }
+    e.kind = Kind::kKey;
+    e.key = static_cast<platform::DialogKey>(it - std::begin(kDialogKeyNames));
+    return true;
+  }
+  std::uint64_t x = 0, y = 0;
+  if (f[1] == "click" && f.size() == 4 && ParseNumber(f[2], x) && ParseNumber(f[3], y)) {
+    e.kind = Kind::kClick;
+    e.x = static_cast<int>(x);
+    e.y = static_cast<int>(y);
+    return true;
+  }
+  error = "bad dialog line (text, compose, key NAME, click X Y)";
+  return false;
+}
+
+bool IsDialogLine(const std::vector<std::string>& f) {
+  return f.size() >= 2 && (f[1] == "text" || f[1] == "compose" || f[1] == "key" || f[1] == "click");
+}
+
 std::string JoinBits(std::uint16_t bits, int count, auto name) {
   std::string s;
   for (int i = 0; i < count; ++i) {
@@ -86,6 +135,14 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
       error = "line " + std::to_string(number) + ": " + what;
       return false;
     };
+    if (IsDialogLine(f)) {
+      std::uint64_t frame = 0;
+      platform::DialogEvent e;
+      std::string why;
+      if (!ParseDialogLine(line, f, frame, e, why)) return fail(why);
+      script.dialog_.emplace(frame, std::move(e));
+      continue;
+    }
     if (f.size() != 3) return fail("expected FRAMES DIRECTIONS BUTTONS");
     InputRun run;
     if (!ParseFrames(f[0], run)) return fail("bad frames '" + f[0] + "' (N or N-M, from 1)");
@@ -107,6 +164,12 @@ PadFrame InputScript::At(std::uint64_t frame) const {
   if (it == runs_.begin()) return {};
   --it;
   return frame <= it->last ? it->pad : PadFrame{};
+}
+
+std::vector<platform::DialogEvent> InputScript::DialogEventsAt(std::uint64_t frame) const {
+  std::vector<platform::DialogEvent> events;
+  for (auto [it, end] = dialog_.equal_range(frame); it != end; ++it) events.push_back(it->second);
+  return events;
 }
 
 void InputRecorder::Add(const PadFrame& pad) {

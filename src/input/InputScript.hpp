@@ -13,9 +13,20 @@
 // DIRECTIONS is "-" or names from left, right, up, down joined by "+";
 // BUTTONS is "-" or button numbers 0 to 7 joined by "+". Frames that no line
 // names have nothing pressed.
+//
+// What an open dialog reads besides the pad is given per frame, in any order
+// between the pad lines:
+//
+//   40  text ＡＢＣ      # text committed (the rest of the line, UTF-8)
+//   41  compose かな     # the composition shown; "compose" alone ends it
+//   42  key backspace    # backspace, return, escape, left, right, up, down, tab, delete
+//   43  click 300 240    # the left mouse button at a screen position
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/TextInput.hpp"
 
 struct PadFrame {
   std::uint16_t dir = 0;
@@ -36,9 +47,12 @@ class InputScript {
   // The pad of frame n (from 1).
   PadFrame At(std::uint64_t frame) const;
   const std::vector<InputRun>& Runs() const { return runs_; }
+  // The dialog events of frame n, in script order.
+  std::vector<platform::DialogEvent> DialogEventsAt(std::uint64_t frame) const;
 
  private:
   std::vector<InputRun> runs_;
+  std::multimap<std::uint64_t, platform::DialogEvent> dialog_;
 };
 
 // Collects pad 0 frame by frame into runs, and writes them as a script.

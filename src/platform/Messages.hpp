@@ -30,5 +30,7 @@ constexpr std::uint32_t UM_BGM = 1030;
 constexpr std::uint32_t UM_RESTORE = 1124;
 
 constexpr int VK_ESCAPE = 27;
+// In the lParam of WM_KEYDOWN: the key was already down (a held key repeating).
+constexpr LPARAM kKeyRepeatBit = LPARAM{1} << 30;
 
 }  // namespace platform

@@ -16,7 +16,10 @@ struct MidiSynth::Impl {
 };
 
 namespace {
+std::string gChosenSoundFont;
+
 std::string FindSoundFont() {
+  if (!gChosenSoundFont.empty()) return gChosenSoundFont;
   if (const char* env = std::getenv("TARVIK_SOUNDFONT"); env && *env) return env;
   const char* places[] = {
       "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
@@ -32,6 +35,8 @@ std::string FindSoundFont() {
 // FluidSynth prints its complaints itself; the player logs its own line.
 void Quiet(int, const char*, void*) {}
 }  // namespace
+
+void UseSoundFont(const std::string& path) { gChosenSoundFont = path; }
 
 std::unique_ptr<MidiSynth> MidiSynth::Create(int sampleRate, std::string& error) {
   std::string path = FindSoundFont();

@@ -1,12 +1,16 @@
 #pragma once
 // A General MIDI synthesizer (FluidSynth) that renders into the caller's
-// buffer: no audio driver of its own. The soundfont comes from the
-// environment variable TARVIK_SOUNDFONT, else from the usual Debian places.
+// buffer: no audio driver of its own. The soundfont is the one the player's
+// settings name, else the one in the environment variable TARVIK_SOUNDFONT,
+// else the first found in the usual Debian places.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// The soundfont the player's settings name (empty: none named).
+void UseSoundFont(const std::string& path);
 
 class MidiSynth {
  public:

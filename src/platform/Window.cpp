@@ -8,6 +8,7 @@
 
 #include "platform/Keys.hpp"
 #include "platform/MessageQueue.hpp"
+#include "platform/TextInput.hpp"
 
 namespace platform {
 
@@ -23,6 +24,42 @@ struct FrameExchange {
   std::atomic<bool> enabled{false};
 };
 FrameExchange gFrames;
+
+// The editing keys an open dialog takes, by SDL scancode.
+DialogKey DialogKeyOf(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_BACKSPACE: return DialogKey::kBackspace;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return DialogKey::kReturn;
+    case SDL_SCANCODE_ESCAPE: return DialogKey::kEscape;
+    case SDL_SCANCODE_LEFT: return DialogKey::kLeft;
+    case SDL_SCANCODE_RIGHT: return DialogKey::kRight;
+    case SDL_SCANCODE_UP: return DialogKey::kUp;
+    case SDL_SCANCODE_DOWN: return DialogKey::kDown;
+    case SDL_SCANCODE_TAB: return DialogKey::kTab;
+    case SDL_SCANCODE_DELETE: return DialogKey::kDelete;
+    default: return DialogKey::kNone;
+  }
+}
+
+// Text input follows the dialogs: on while one is open, off otherwise; the
+// composition in progress is kept so that its keys stay away from the game.
+struct TextInputState {
+  bool on = false;
+  bool composing = false;
+};
+TextInputState gText;
+
+void FollowDialogs() {
+  const bool wanted = DialogInputWanted();
+  if (wanted == gText.on) return;
+  gText.on = wanted;
+  gText.composing = false;
+  if (wanted)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
 }  // namespace
 
 struct Window::Impl {
@@ -31,6 +68,13 @@ struct Window::Impl {
   SDL_Texture* texture = nullptr;
   std::vector<std::uint32_t> shown;
   bool vsync = false;
+  bool smooth = false;
+
+  void ApplyFilter() {
+    if (!renderer || !texture) return;
+    SDL_RenderSetIntegerScale(renderer, smooth ? SDL_FALSE : SDL_TRUE);
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
 
   void CreateRenderer() {
     if (texture) SDL_DestroyTexture(texture);
@@ -41,6 +85,7 @@ struct Window::Impl {
     if (!renderer) return;
     SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    ApplyFilter();
   }
 };
 
@@ -68,6 +113,9 @@ std::unique_ptr<Window> Window::Create(std::string& error) {
   }
   w->impl_->shown.assign(kWidth * kHeight, 0);
   gFrames.enabled = true;
+  // Text input is on only while a dialog asks for it.
+  SDL_StopTextInput();
+  gText = {};
   return w;
 }
 
@@ -88,6 +136,20 @@ void Window::SetResizable(bool resizable) {
 
 void Window::SetFullscreen(bool fullscreen) {
   SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+int Window::SetScaling(int scale, bool smooth) {
+  impl_->smooth = smooth;
+  impl_->ApplyFilter();
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) usable = {0, 0, kWidth, kHeight};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(impl_->window, &top, &left, &bottom, &right);
+  while (scale > 1 && (kWidth * scale + left + right > usable.w || kHeight * scale + top + bottom > usable.h)) --scale;
+  if (scale < 1) scale = 1;
+  SDL_SetWindowSize(impl_->window, kWidth * scale, kHeight * scale);
+  return scale;
 }
 
 void Window::SetVSync(bool on) {
@@ -142,17 +204,49 @@ int Window::RefreshRate() const {
 
 void Window::PumpEvents() {
   auto& target = MainWindowTarget::Get();
+  FollowDialogs();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         target.Post(WM_CLOSE);
         break;
+      case SDL_TEXTINPUT:
+        gText.composing = false;
+        if (gText.on) PushDialogEvent({DialogEvent::Kind::kText, e.text.text});
+        break;
+      case SDL_TEXTEDITING:
+        gText.composing = e.edit.text[0] != 0;
+        if (gText.on) PushDialogEvent({DialogEvent::Kind::kCompose, e.edit.text});
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (gText.on && e.button.button == SDL_BUTTON_LEFT) {
+          DialogEvent click;
+          click.kind = DialogEvent::Kind::kClick;
+          click.x = e.button.x;
+          click.y = e.button.y;
+          PushDialogEvent(click);
+        }
+        break;
       case SDL_KEYDOWN: {
+        // The keys of a composition belong to the input method.
+        if (gText.on && gText.composing) break;
+        const DialogKey key = gText.on ? DialogKeyOf(e.key.keysym.scancode) : DialogKey::kNone;
+        if (key != DialogKey::kNone) {
+          DialogEvent press;
+          press.kind = DialogEvent::Kind::kKey;
+          press.key = key;
+          PushDialogEvent(press);
+          // Escape closes the dialog, not the game.
+          if (key == DialogKey::kEscape) break;
+        }
+        // Keys that type text go to the dialog only, not to the pad.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (gText.on && sym >= 0x20 && sym < 0x7F) break;
         int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
         if (vk) {
           SetKeyDown(vk, true);
-          target.Post(WM_KEYDOWN, MessageKey(vk));
+          target.Post(WM_KEYDOWN, MessageKey(vk), e.key.repeat ? kKeyRepeatBit : 0);
         }
         break;
       }

@@ -25,6 +25,11 @@ class Window {
   void SetTitle(const std::string& utf8);
   void SetResizable(bool resizable);
   void SetFullscreen(bool fullscreen);
+  // The frame shown at whole multiples of 640x480 with sharp pixels (the
+  // window sized to `scale` times it, reduced to the largest factor that fits
+  // the desktop), or stretched smoothly to the largest 4:3 picture that fits.
+  // Returns the factor the window got.
+  int SetScaling(int scale, bool smooth);
   void SetVSync(bool on);
   void Show(bool maximized);
   void Center();
@@ -39,7 +44,8 @@ class Window {
   WindowRect DesktopSize() const;
   int RefreshRate() const;
 
-  // Main thread: turns waiting SDL events into messages.
+  // Main thread: turns waiting SDL events into messages (a key message of a
+  // held key repeating carries kKeyRepeatBit).
   void PumpEvents();
   // Main thread: shows the newest submitted frame, if one came since the last.
   void ShowFrame();

@@ -47,6 +47,11 @@ SurfaceInfoTable BuildInfo() {
   return t;
 }
 
+SurfaceInfoTable& MutableInfo() {
+  static SurfaceInfoTable info = BuildInfo();
+  return info;
+}
+
 }  // namespace
 
 SurfaceTable& AppSurfaces() {
@@ -55,7 +60,11 @@ SurfaceTable& AppSurfaces() {
   return *table;
 }
 
-const SurfaceInfoTable& AppSurfaceInfo() {
-  static const SurfaceInfoTable info = BuildInfo();
-  return info;
+const SurfaceInfoTable& AppSurfaceInfo() { return MutableInfo(); }
+
+void SetSurfaceFile(int entry, const std::string& sjisName) {
+  if (entry < 0 || entry >= SD_COUNT) return;
+  static const SurfaceInfoTable standard = BuildInfo();
+  const std::size_t i = static_cast<std::size_t>(entry);
+  MutableInfo()[i].szFileName = sjisName.empty() ? standard[i].szFileName : sjisName;
 }

@@ -3,6 +3,7 @@
 // descriptors that say how DDLoadSurfaces makes each one. Entry 0 is the
 // palette picture, from which the palette and the transparent colour come.
 #include <array>
+#include <string>
 
 #include "render/Surface.hpp"
 
@@ -41,3 +42,6 @@ using SurfaceInfoTable = std::array<DDSURFACEINFO, SD_COUNT>;
 // The program's table and its descriptors (file names in Shift_JIS).
 SurfaceTable& AppSurfaces();
 const SurfaceInfoTable& AppSurfaceInfo();
+// Points an entry at another picture file (Shift_JIS), read the next time the
+// entry is loaded; an empty name gives the entry its standard file again.
+void SetSurfaceFile(int entry, const std::string& sjisName);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/Checked.hpp"
+#include "core/Text.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"

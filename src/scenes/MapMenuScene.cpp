@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Text.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"

@@ -1,10 +1,12 @@
 #include "scenes/OptionScene.hpp"
 
+#include <memory>
 #include <string>
 
 #include "audio/Bgm.hpp"
 #include "audio/Sound.hpp"
 #include "core/Checked.hpp"
+#include "data/GameSettings.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
@@ -16,6 +18,7 @@
 #include "scenes/SceneKit.hpp"
 #include "scenes/TitleScene.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "ui/NameEntryDialog.hpp"
 
 namespace {
 constexpr int kRowsY = 96, kRow = 16, kLabelX = 64, kValueX = 208, kCursorX = 48, kValueCursorX = 192;
@@ -104,6 +107,13 @@ int cSceneOption::OptionsState() {
     Cursor().Move(0, kCursorX, kRowsY, 0, kRow, 1, static_cast<int>(items_.size()));
     subState = kChoosing;
   }
+  if (nameEntry_.Active()) {
+    Draw();
+    // The ranking name: OK keeps the name entered.
+    if (nameEntry_.Frame(BackBuffer()) == DialogResult::kOk)
+      Options().rankingName = static_cast<const cNameEntryDialog*>(nameEntry_.Last())->Name();
+    return 1;
+  }
   if (subState == kChoosing) {
     Choose();
   } else {
@@ -124,6 +134,8 @@ void cSceneOption::Choose() {
       savedValue_ = *setting;
       Cursor().Push(false);
       subState = kEditing;
+    } else if (edited_ == kOptionName) {
+      nameEntry_.Open(std::make_unique<cNameEntryDialog>(Options().rankingName, Settings().English == 1));
     } else if (edited_ == kOptionBack) {
       sm.nextScene = kSceneTitle;
       subState = kFirstFrame;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/scene/Scene.hpp"
+#include "ui/Dialog.hpp"
 
 enum OptionItem { kOptionColours = 0, kOptionMusic, kOptionVolume, kOptionRankingMode, kOptionName, kOptionBack };
 
@@ -28,6 +29,7 @@ class cSceneOption : public cScene {
   void Draw() const;
 
   std::vector<int> items_;
+  DialogHost nameEntry_;
   int edited_ = 0;
   int savedValue_ = 0;
   int maximum_ = 0;

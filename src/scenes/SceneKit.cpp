@@ -4,6 +4,7 @@
 
 #include "core/Checked.hpp"
 #include "core/Text.hpp"
+#include "data/GameSettings.hpp"
 #include "data/SystemData.hpp"
 #include "input/FrameInput.hpp"
 #include "platform/MessageQueue.hpp"
@@ -36,17 +37,6 @@ std::uint16_t MenuDirections() { return Pads()[0].wDir; }
 
 bool MenuPressed(std::uint16_t button) { return (Pads()[0].wButton & button) != 0; }
 
-int LabelLength(const std::string& sjis) {
-  int n = 0;
-  for (std::size_t i = 0; i < sjis.size(); ++i) {
-    const auto c = static_cast<unsigned char>(sjis[i]);
-    if (c == '\n' || c == '\r') continue;
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
-    ++n;
-  }
-  return n;
-}
-
 void DrawCentred(int centreX, int y, const std::string& sjis) {
   MenuFont().DrawText(BackBuffer(), centreX - 8 * LabelLength(sjis), y, sjis);
 }
@@ -56,13 +46,17 @@ void DrawListWindow(const std::string& heading) {
   TitleFont().DrawText(BackBuffer(), 320 - 16 * LabelLength(heading), 32, heading);
 }
 
+std::string RankingHeader(const std::string& genreLabel, bool english) {
+  return (english ? std::string("Ranking     ") : Utf8ToSjis("ランキング    ")) + genreLabel;
+}
+
 void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount) {
   constexpr int kWidth = 270, kHeight = 350, kFirstLabel = 5, kHintLabel = 25;
   const SystemData& sys = System();
   Font& font = MenuFont();
   DDSURFACEDATA* back = BackBuffer();
   font.DrawWindowFrame(back, x, y, kWidth, kHeight);
-  font.DrawText(back, x, y, Utf8ToSjis("ランキング    ") + sys.Label(kFirstLabel + genre));
+  font.DrawText(back, x, y, RankingHeader(sys.Label(kFirstLabel + genre), Settings().English != 0));
   if (genre < 0 || genre >= static_cast<int>(ranking.tables.size())) return;
   const std::vector<RankingEntry>& entries = ranking.tables[static_cast<std::size_t>(genre)].entries;
   const int width = entries.empty() ? 1 : static_cast<int>(std::to_string(entries[0].nValue).size());

@@ -30,16 +30,15 @@ void CloseGame();
 std::uint16_t MenuDirections();
 bool MenuPressed(std::uint16_t button);
 
-// The length of a label in characters: a double-byte character counts as
-// one, line breaks do not count.
-int LabelLength(const std::string& sjis);
-
 // A line in the menu font centred on centreX (16 pixels per character).
 void DrawCentred(int centreX, int y, const std::string& sjis);
 // The framed full-screen window of a list scene with its heading centred at
 // the top in the title font.
 void DrawListWindow(const std::string& heading);
 
+// The ranking window's header: "ランキング" with the genre's label, or
+// "Ranking" when the English texts are chosen.
+std::string RankingHeader(const std::string& genreLabel, bool english);
 // The ranking window of a genre with its top-left at (x, y): the header with
 // the genre's label, a row per place in use, and the genre switch hint when
 // the play kind ranks more than one category.

@@ -1,8 +1,11 @@
 #include "scenes/TitleScene.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/Checked.hpp"
+#include "core/Text.hpp"
+#include "data/GameSettings.hpp"
 #include "data/SystemData.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
@@ -10,8 +13,10 @@
 #include "render/SurfaceTable.hpp"
 #include "scenes/MenuCursor.hpp"
 #include "scenes/PlayStart.hpp"
+#include "scenes/ReplayStart.hpp"
 #include "scenes/SceneKit.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "ui/FileChoiceDialog.hpp"
 
 namespace {
 constexpr int kMenuY = 232, kItemHeight = 32;
@@ -38,7 +43,6 @@ std::vector<int> cSceneTitle::EnabledItems() {
   const SystemData& sys = System();
   std::vector<int> items;
   for (int i = 0; i < static_cast<int>(sys.titleMenu.size()) && i <= kTitleQuit; ++i) {
-    if (i == kTitleFree || i == kTitleReplay) continue;
     if (sys.titleMenu[static_cast<std::size_t>(i)].bEnabled) items.push_back(i);
   }
   if (items.empty()) items.push_back(kTitleNew);
@@ -92,6 +96,7 @@ void cSceneTitle::Draw() {
 }
 
 int cSceneTitle::MenuState() {
+  if (files_.Active()) return FileChoiceFrame();
   const int count = static_cast<int>(items_.size());
   Cursor().Move(MenuDirections(), MenuX(), kMenuY, 0, kItemHeight, 1, count);
   if (MenuPressed(kDecide)) {
@@ -122,6 +127,16 @@ void cSceneTitle::Choose(int item) {
       sm.nextScene = kSceneChallenge;
       state = kFadeOut;
       break;
+    case kTitleFree:
+      sm.playKind = kPlayFree;
+      sm.rankingOn = At(sys.rankings, kPlayFree).bOn;
+      OpenFileChoice(item);
+      break;
+    case kTitleReplay:
+      sm.playKind = kPlayReplay;
+      sm.rankingOn = At(sys.rankings, kPlayReplay).bOn;
+      OpenFileChoice(item);
+      break;
     case kTitleOptions:
       sm.nextScene = kSceneOption;
       state = kFadeOut;
@@ -132,6 +147,39 @@ void cSceneTitle::Choose(int item) {
     default:
       break;
   }
+}
+
+void cSceneTitle::OpenFileChoice(int item) {
+  const bool english = Settings().English == 1;
+  if (item == kTitleFree)
+    files_.Open(std::make_unique<cFileChoiceDialog>(
+        english ? "load stage file" : Utf8ToSjis("ステージファイルの読み込み"), "data\\stg4\\",
+        std::vector<std::string>{"stg4_", "rpl4_"}));
+  else
+    files_.Open(std::make_unique<cFileChoiceDialog>(
+        english ? "load replay file" : Utf8ToSjis("リプレイファイルの読み込み"), "user_data\\rpl4\\",
+        std::vector<std::string>{"rpl4_"}));
+}
+
+int cSceneTitle::FileChoiceFrame() {
+  Draw();
+  if (files_.Frame(BackBuffer()) == DialogResult::kOk)
+    StartChosenFile(static_cast<const cFileChoiceDialog*>(files_.Last())->Chosen());
+  return 1;
+}
+
+// A replay file plays back; a stage file starts a free play of it. A file
+// that does not start ends the game.
+void cSceneTitle::StartChosenFile(const std::string& path) {
+  SceneManager& sm = Scenes();
+  sm.freeStageStart = 0;
+  const bool started = IsReplayFileName(path) ? StartReplay(path) : StartSingleStage(path, false, nullptr);
+  if (!started) {
+    CloseGame();
+    return;
+  }
+  sm.nextScene = kSceneStage;
+  state = kFadeOut;
 }
 
 int cSceneTitle::SlotState() {
@@ -188,4 +236,8 @@ void cSceneTitle::Describe(Values& out) const {
   out.emplace_back("itemCount", static_cast<int>(items_.size()));
   if (menu.row >= 0 && menu.row < static_cast<int>(items_.size()))
     out.emplace_back("item", items_[static_cast<std::size_t>(menu.row)]);
+  if (const auto* files = dynamic_cast<const cFileChoiceDialog*>(files_.Current())) {
+    out.emplace_back("fileCount", files->Count());
+    out.emplace_back("fileRow", files->Row());
+  }
 }

@@ -5,6 +5,7 @@
 
 #include "data/PlayerFiles.hpp"
 #include "shell/scene/Scene.hpp"
+#include "ui/Dialog.hpp"
 
 // Title menu items.
 enum TitleItem { kTitleNew = 0, kTitleContinue, kTitleChallenge, kTitleFree, kTitleReplay, kTitleOptions, kTitleQuit };
@@ -15,9 +16,7 @@ class cSceneTitle : public cScene {
   void Init() override;
   void Describe(Values& out) const override;
 
-  // The enabled items in item order (item 0 alone when none is). Free play
-  // and replays need a file chooser, which the player does not have yet: they
-  // are left out.
+  // The enabled items in item order (item 0 alone when none is).
   static std::vector<int> EnabledItems();
 
  private:
@@ -25,10 +24,16 @@ class cSceneTitle : public cScene {
   int MenuState();
   int SlotState();
   void Choose(int item);
+  // Free play and replays: the file choice over the stage or replay folder,
+  // then the play of the file chosen.
+  void OpenFileChoice(int item);
+  int FileChoiceFrame();
+  void StartChosenFile(const std::string& path);
   void Draw();
   int MenuX() const;
 
   std::vector<int> items_;
   std::vector<SlotSummary> slots_;
   int firstSlot_ = 0;
+  DialogHost files_;
 };

@@ -15,6 +15,7 @@
 #include "scenes/PlayStart.hpp"
 #include "scenes/SceneKit.hpp"
 #include "shell/scene/SceneManager.hpp"
+#include "stage/draw/BackgroundDraw.hpp"
 #include "stage/play/Play.hpp"
 
 namespace {
@@ -46,6 +47,9 @@ const MapEntry* cSceneWorldMap::Entry() const {
 
 void cSceneWorldMap::Init() {
   RequestSceneBgm(kMapMusic);
+  // The map's own background picture, when it draws one and names it.
+  const WorldMapData& map = WorldMap();
+  SetSurfaceFile(SD_WORLDBACK, map.bBackPicture && !map.backPicture.empty() ? BackgroundPictureFile(map.backPicture) : "");
   LoadScenePictures({SD_WORLDMAPCHIP, SD_WORLDEVENT, SD_WORLDBACK, SD_ACCESSORY});
   Cursor().Reset();
   GameProgress& p = Progress();
@@ -75,8 +79,7 @@ void cSceneWorldMap::RefreshStage() {
   if (!e || e->nKind != kMapStage) return;
   GameProgress& p = Progress();
   SetCurrentStage(p, e->stageFile, EntryStart(*e));
-  for (const StageRecord& r : p.stageRecords)
-    if (r.stageFile == p.stageFile) bestScore_ = r.nBestScore;
+  bestScore_ = StageBestScore(p);
   if (Scenes().rankingOn) LoadRanking(ranking_, kPlayStory, p.stageFile, EntryStart(*e));
 }
 
@@ -295,6 +298,7 @@ void cSceneWorldMap::Describe(Values& out) const {
   out.emplace_back("mapY", Row());
   out.emplace_back("facing", facing_);
   out.emplace_back("questionRow", questionRow_);
+  out.emplace_back("bestScore", bestScore_);
   const MapEntry* e = Entry();
   out.emplace_back("entryKind", e ? e->nKind : -1);
   out.emplace_back("entryStage", e ? e->nStage : -1);

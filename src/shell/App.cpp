@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "audio/AudioOut.hpp"
@@ -10,6 +11,7 @@
 #include "audio/MusicRequest.hpp"
 #include "audio/Sound.hpp"
 #include "data/Database.hpp"
+#include "data/GamePath.hpp"
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
@@ -22,6 +24,7 @@
 #include "platform/InstanceLock.hpp"
 #include "platform/Joystick.hpp"
 #include "platform/Keys.hpp"
+#include "platform/MidiSynth.hpp"
 #include "platform/MessageBox.hpp"
 #include "platform/MessageQueue.hpp"
 #include "platform/Window.hpp"
@@ -32,6 +35,9 @@
 #include "scenes/PlayStart.hpp"
 #include "scenes/ReplayStart.hpp"
 #include "shell/AppThreads.hpp"
+#include "shell/Comforts.hpp"
+#include "shell/InstalledGame.hpp"
+#include "shell/PlayerSettings.hpp"
 #include "shell/EffectsPictureScene.hpp"
 #include "shell/GameScenes.hpp"
 #include "shell/FrameLoop.hpp"
@@ -100,7 +106,7 @@ bool AcquireSingleInstance() {
 void DestroyWindow();
 
 void SaveWindowPlacement() {
-  if (!gWindow || !Run().windowed || !Run().gameStarted || gWindow->IsMinimized()) return;
+  if (!gWindow || !Run().windowed || FullScreenOn() || !Run().gameStarted || gWindow->IsMinimized()) return;
   platform::WindowRect r = gWindow->Rect();
   WindowData data;
   data.nLeft = r.x;
@@ -162,6 +168,7 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
       return 0;
     case platform::WM_KEYDOWN:
       platform::SetKeyDown(static_cast<int>(w), true);
+      HandleComfortKey(static_cast<int>(w), (l & platform::kKeyRepeatBit) != 0);
       if (static_cast<int>(w) == platform::VK_ESCAPE) {
         SetExitReason("escape");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
@@ -241,17 +248,21 @@ bool StartReplayFile(const std::string& path) {
 }
 
 // The stage named by FreeStage (System.ini or the command line), newest
-// numbered file first. A name with no file is logged and the game starts
-// normally; a stage that fails to start ends the start.
+// numbered file first, or the replay it names. A name with no file is logged
+// and the game starts normally; a stage or replay that fails to start ends
+// the start.
 bool StartFreeStage() {
   GameSettings& settings = Settings();
-  if (IsReplayFileName(settings.FreeStage)) return StartReplayFile(settings.FreeStage);
-  std::optional<std::string> path = ResolveStagePath(settings.FreeStage, true);
+  const bool replay = IsReplayFileName(settings.FreeStage);
+  std::optional<std::string> path =
+      replay ? ResolveGamePath(settings.FreeStage) : ResolveStagePath(settings.FreeStage, true);
   if (!path) {
-    LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(NumberedStageName(settings.FreeStage, 0)).c_str());
+    const std::string named = replay ? settings.FreeStage : NumberedStageName(settings.FreeStage, 0);
+    LogReportEC("「%s」の読み込みに失敗しました！", SjisToUtf8(named).c_str());
     settings.FreeStage.clear();
     return true;
   }
+  if (replay) return StartReplayFile(settings.FreeStage);
   SceneManager& sm = Scenes();
   sm.freeStageStart = 1;
   StageLoader loader{&Threads().thLoad, PumpWhileLoading};
@@ -337,6 +348,11 @@ bool AppInit(const CommandLine& cmd) {
   // A stage named on the command line (inside the game folder: as the game names it).
   if (!cmd.stage.empty()) settings.FreeStage = RelativeGamePath(cmd.stage);
 
+  // The player's own choice of full screen or window wins over the game's.
+  const PlayerSettings& player = PlayerSettingsInUse();
+  if (player.fullScreen == FullScreenChoice::Yes) settings.WindowMode = 0;
+  if (player.fullScreen == FullScreenChoice::No && settings.WindowMode == 0) settings.WindowMode = 1;
+
   sm.frameRate = 60;
   sm.speedFactor[0] = sm.speedFactor[1] = 1.0;
   sm.fadeSteps = 10;
@@ -363,6 +379,9 @@ bool AppInit(const CommandLine& cmd) {
 
   frames.pacer.Reset();
 
+  SetFullScreenState(!mode.windowed, [](bool on) {
+    if (gWindow) gWindow->SetFullscreen(on);
+  });
   if (gWindow) {
     gWindow->SetTitle(SjisToUtf8(sys.title));
     gWindow->SetResizable(mode.sizingFrame);
@@ -432,6 +451,7 @@ bool AppInit(const CommandLine& cmd) {
   // options (a missing or damaged file keeps the defaults).
   ResetPads();
   KeyConfig() = LoadKeyConfig();
+  UseComfortKeys(player, KeyConfig());
   LoadPlayerFile(Options(), paths::kOption);
 
   // The colour set of the options.
@@ -484,9 +504,22 @@ void AppTerm() {
 
 int TarvikMain(const CommandLine& cmd) {
   platform::SetHeadless(cmd.headless);
+  std::string gameDir = cmd.gameDir;
+  // Started outside any game folder (from the desktop menu, say): the
+  // installed default game.
+  if (!cmd.gameDirGiven && cmd.stage.empty() && !IsGameFolder(gameDir)) {
+    std::error_code ec;
+    std::string why;
+    std::string installed = PrepareInstalledGame(std::filesystem::read_symlink("/proc/self/exe", ec).string(), why);
+    if (installed.empty()) {
+      std::fprintf(stderr, "tarvik: %s; name a game folder (tarvik --help)\n", why.c_str());
+      return 2;
+    }
+    gameDir = installed;
+  }
   std::string chdirError;
-  if (!platform::ChangeDir(cmd.gameDir, chdirError)) {
-    std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", cmd.gameDir.c_str());
+  if (!platform::ChangeDir(gameDir, chdirError)) {
+    std::fprintf(stderr, "tarvik: cannot open the game folder '%s'\n", gameDir.c_str());
     return 2;
   }
   if (!cmd.inputScript.empty()) {
@@ -501,6 +534,12 @@ int TarvikMain(const CommandLine& cmd) {
   if (!InitReport("Report_Game.txt")) return 0;
   LogReport("App : ver %s", kAppVersionText);
   ReportSystemInfo();
+  std::string settingsError;
+  if (!LoadPlayerSettings(PlayerSettingsPath(), cmd.playerSettings, PlayerSettingsInUse(), settingsError)) {
+    std::fprintf(stderr, "tarvik: %s\nRun 'tarvik --help' for the options.\n", settingsError.c_str());
+    return 2;
+  }
+  platform::UseSoundFont(PlayerSettingsInUse().soundFont);
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -538,6 +577,9 @@ int TarvikMain(const CommandLine& cmd) {
       ErrorBox("ウインドウが生成出来ません！");
       return 0;
     }
+    const PlayerSettings& player = PlayerSettingsInUse();
+    int scale = gWindow->SetScaling(player.scale, player.smooth);
+    if (scale != player.scale) LogReport("window: scale %d does not fit the desktop; scale %d", player.scale, scale);
     gWindow->Center();
     if (!platform::InitJoysticks()) LogReport("joysticks unavailable");
   }

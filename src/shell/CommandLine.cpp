@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "shell/PlayerSettings.hpp"
+
 namespace {
 // File options name paths relative to where the program was started, not to
 // the game folder it changes into.
@@ -53,8 +55,10 @@ bool ParseTimedMessage(const std::string& text, CommandLine::TimedMessage& out) 
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::App app{"Tarvik: plays a game made with the side-view action game kit."};
-  app.add_option("stage", out.stage, "stage file to play directly instead of the title");
-  app.add_option("--game-dir", out.gameDir, "the game's folder (default: the current folder)");
+  app.add_option("stage", out.stage,
+                 "stage or replay file to play directly instead of the title, or the game's folder");
+  auto* gameDir = app.add_option("--game-dir", out.gameDir,
+                                 "the game's folder (default: the current folder, else the installed default game)");
   app.add_flag("--headless", out.headless, "no window and no sound device; boxes take their default answer");
   app.add_option("--frames", out.frames, "quit after N frames");
   app.add_flag("--no-wait", out.noWait, "no frame pacing");
@@ -84,8 +88,47 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         CommandLine::TimedMessage m;
         return ParseTimedMessage(v, m) ? std::string() : "expected FRAME:ID[:WPARAM[:LPARAM]]";
       });
+  // The player's own settings: each wins over the settings file.
+  std::string scale, filter, soundFont, screenshotKey, fastForwardKey, fullScreenKey;
+  bool fullScreen = false, window = false;
+  const char* settings = "Player settings (also in the settings file, see --print-settings)";
+  app.add_option("--scale", scale, "window size: 640x480 times N (1 to 8; default 1)")
+      ->group(settings)
+      ->type_name("N");
+  app.add_option("--filter", filter, "scaling filter: sharp (whole factors, the default) or smooth")
+      ->group(settings)
+      ->type_name("sharp|smooth");
+  app.add_option("--soundfont", soundFont, "General MIDI soundfont for MIDI music (default: found automatically)")
+      ->group(settings)
+      ->type_name("FILE.sf2");
+  auto* fullScreenFlag =
+      app.add_flag("--fullscreen", fullScreen, "start in full screen, whatever the game's System.ini says")
+          ->group(settings);
+  app.add_flag("--window", window, "start in a window, whatever the game's System.ini says")
+      ->group(settings)
+      ->excludes(fullScreenFlag);
+  app.add_option("--screenshot-key", screenshotKey, "key that saves a screenshot (default F12; none: off)")
+      ->group(settings)
+      ->type_name("KEY");
+  app.add_option("--fast-forward-key", fastForwardKey, "key that runs the game unpaced while held (default Tab)")
+      ->group(settings)
+      ->type_name("KEY");
+  app.add_option("--fullscreen-key", fullScreenKey, "key that switches full screen, as Alt+Enter does (default F11)")
+      ->group(settings)
+      ->type_name("KEY");
+  app.add_flag("--print-settings", out.printSettings,
+               "print the player settings in use, in the settings file's format, and end")
+      ->group(settings);
   app.add_flag("--effects-picture", out.effectsPicture, "show a test picture of every blit and sprite effect")
       ->group("");
+  app.footer(
+      "Keys: the pad is the cursor keys and Z X C V A S D F (or the game's key settings); F1 and F2 save\n"
+      "the replay of this or the last attempt; Space opens the pause menu of a stage; Escape closes the game.\n"
+      "F12 saves a screenshot into user_data/screenshots/ of the game folder, Tab held runs the game\n"
+      "unpaced, F11 and Alt+Enter switch full screen.\n"
+      "Player settings are read from $XDG_CONFIG_HOME/tarvik/settings.conf (else\n"
+      "~/.config/tarvik/settings.conf), one 'name = value' a line: scale, filter, soundfont,\n"
+      "fullscreen (yes, no or game), screenshot-key, fast-forward-key, fullscreen-key.");
   app.add_flag("--text-sample", out.textSample, "every scene shows a sample box of text and icons")->group("");
   try {
     app.parse(argc, argv);
@@ -115,6 +158,31 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     }
   }
   for (const auto& v : sendAt) ParseTimedMessage(v, out.sendAt.emplace_back());
+  MakeAbsolute(soundFont);
+  const std::pair<const char*, const std::string*> given[] = {
+      {"scale", &scale},           {"filter", &filter},
+      {"soundfont", &soundFont},   {"screenshot-key", &screenshotKey},
+      {"fast-forward-key", &fastForwardKey}, {"fullscreen-key", &fullScreenKey},
+  };
+  for (const auto& [name, value] : given)
+    if (!value->empty()) out.playerSettings.emplace_back(name, *value);
+  if (fullScreen || window) out.playerSettings.emplace_back("fullscreen", fullScreen ? "yes" : "no");
+  PlayerSettings checked;
+  for (const auto& [name, value] : out.playerSettings) {
+    std::string error;
+    if (!ApplyPlayerSetting(name, value, checked, error)) {
+      std::fprintf(stderr, "tarvik: --%s: %s\nRun 'tarvik --help' for the options.\n", name.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  out.gameDirGiven = gameDir->count() > 0;
+  // A folder as the only argument is the game to open.
+  std::error_code ec;
+  if (!out.gameDirGiven && !out.stage.empty() && std::filesystem::is_directory(out.stage, ec)) {
+    out.gameDir = out.stage;
+    out.stage.clear();
+    out.gameDirGiven = true;
+  }
   MakeAbsolute(out.dumpState);
   MakeAbsolute(out.inputScript);
   MakeAbsolute(out.recordInput);

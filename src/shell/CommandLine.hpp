@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A file to write at the end of a given frame (a picture of the presented
@@ -35,6 +36,11 @@ struct CommandLine {
     std::intptr_t lParam = 0;
   };
   std::vector<TimedMessage> sendAt;
+  // The player's own settings given as options (name and value as the
+  // settings file writes them), in the order given; they win over the file.
+  std::vector<std::pair<std::string, std::string>> playerSettings;
+  bool printSettings = false;  // --print-settings: show the settings in use and end
+  bool gameDirGiven = false;   // the game folder was named (--game-dir, or a folder as the argument)
 };
 
 // "N:FILE" of --screenshot and --dump-state; false when it is malformed or N is 0.

@@ -13,6 +13,7 @@
 #include "render/FontSet.hpp"
 #include "data/GameSettings.hpp"
 #include "core/Log.hpp"
+#include "shell/Comforts.hpp"
 #include "shell/StateDump.hpp"
 #include "shell/scene/SceneManager.hpp"
 
@@ -63,6 +64,7 @@ void Present(FrameLoop& loop) {
   if (!run.noWait) loop.pacer.BeforePresent(*loop.clock, loop.pacing, rate);
   bool ok = DDPresent() != 0;
   TakeScreenshots(loop);
+  TakeWantedScreenshot(DDPresentedFrame(), kScreenWidth, kScreenHeight);
   if (!run.noWait) loop.pacer.AfterPresent(*loop.clock, loop.pacing, rate);
   if (run.direct3D) {
     // The restore runs on the main thread while this thread waits for it, so
@@ -90,6 +92,7 @@ const std::string& ExitReason() { return gExitReason; }
 int RunFrame(FrameLoop& loop) {
   const RunState& run = Run();
   SceneManager& sm = Scenes();
+  loop.pacer.SetFastForward(FastForwardHeld());
   if (!run.noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, sm.frameRate);
   ++loop.frameCounter;
   loop.frameStart = loop.clock->NowMs();
@@ -126,6 +129,7 @@ bool BeginWaitFrame(FrameLoop& loop) {
   platform::Message msg;
   while (platform::PeekMessage(msg))
     if (msg.id == platform::WM_QUIT) return false;
+  loop.pacer.SetFastForward(FastForwardHeld());
   if (!Run().noWait) loop.pacer.BeforeFrame(*loop.clock, loop.pacing, Scenes().frameRate);
   ++loop.frameCounter;
   PollFramePad();

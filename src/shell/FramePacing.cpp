@@ -59,11 +59,18 @@ void FramePacer::Reset() {
   blank_.Reset();
 }
 
+void FramePacer::SetFastForward(bool on) {
+  if (fastForward_ && !on) Reset();
+  fastForward_ = on;
+}
+
 void FramePacer::BeforeFrame(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (fastForward_) return;
   if (!mode.direct3D) frameWait_.Wait(clock, frameRate);
 }
 
 void FramePacer::BeforePresent(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (fastForward_) return;
   if (mode.direct3D)
     schedule_.Wait(clock, frameRate);
   else if ((mode.windowed || !mode.timerPacing) && frameRate <= 60)
@@ -71,6 +78,7 @@ void FramePacer::BeforePresent(platform::Clock& clock, const PacingMode& mode, i
 }
 
 void FramePacer::AfterPresent(platform::Clock& clock, const PacingMode& mode, int frameRate) {
+  if (fastForward_) return;
   if (mode.direct3D) schedule_.Presented(clock.NowMs(), frameRate);
 }
 

@@ -58,10 +58,14 @@ struct PacingMode {
 // at least 1000 / rate whole milliseconds apart, and the present waits for the
 // vertical blank (windowed, or flipping in full screen) unless the game runs
 // above 60 frames a second. Direct3D: the present keeps the schedule of
-// frame n at n * 1000 / rate within each second.
+// frame n at n * 1000 / rate within each second. While fast-forward is on
+// nothing waits; when it ends, the schedules start afresh from that frame
+// instead of catching up or holding back for the frames run unpaced.
 class FramePacer {
  public:
   void Reset();
+  void SetFastForward(bool on);
+  bool FastForward() const { return fastForward_; }
   void BeforeFrame(platform::Clock& clock, const PacingMode& mode, int frameRate);
   void BeforePresent(platform::Clock& clock, const PacingMode& mode, int frameRate);
   void AfterPresent(platform::Clock& clock, const PacingMode& mode, int frameRate);
@@ -70,6 +74,7 @@ class FramePacer {
   FrameTimeWait frameWait_;
   PresentSchedule schedule_;
   VerticalBlank blank_;
+  bool fastForward_ = false;
 };
 
 // Frames per wall-clock second, and the 16-frame average of frame durations.

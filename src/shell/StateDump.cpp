@@ -10,6 +10,8 @@
 #include "platform/Files.hpp"
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
+#include "shell/Comforts.hpp"
+#include "shell/PlayerSettings.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
 #include "stage/StageInPlay.hpp"
@@ -24,6 +26,13 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   j["scene"] = {{"current", sm.curScene}, {"previous", sm.prevScene}, {"next", sm.nextScene},
                 {"gameMode", sm.gameMode}, {"playKind", sm.playKind}, {"freeStageStart", sm.freeStageStart},
                 {"stageEntry", sm.stageEntry}};
+  // The player's comforts: none of them is play.
+  const PlayerSettings& player = PlayerSettingsInUse();
+  j["player"] = {{"scale", player.scale},
+                 {"filter", player.smooth ? "smooth" : "sharp"},
+                 {"fullScreen", FullScreenOn()},
+                 {"fastForward", FastForwardHeld()},
+                 {"screenshots", ScreenshotsTaken()}};
   j["sounds"] = {{"count", sm.soundCount}, {"recent", sm.recentSounds}};
   j["music"] = {{"number", sm.lastBgmFlag != 0 ? sm.lastBgmNumber : 0}, {"stageLoop", GameMusic().stageLoop}};
   if (const cScene* s = sm.Current()) {
@@ -73,7 +82,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"unlockedChallenges", p.nUnlockedChallenges},
                         {"challenges", challenges},
                         {"rankingDisplay", p.bRankingDisplay},
-                        {"rankingGenre", p.nRankingGenre}});
+                        {"rankingGenre", p.nRankingGenre},
+                        {"rankingName", SjisToUtf8(p.rankingName)}});
   // The colour animation: the pulse colour of entry 1 (grey, red = green =
   // blue) and the animated palette entries 208-239 as shown.
   nlohmann::json rotating = nlohmann::json::array();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SmallBytes.hpp"
 #include "flow/EdFlow.hpp"
 
 // Where a placed object or palette entry came from.
@@ -42,7 +43,7 @@ class cStageBlock : public cFieldRecord {
 
   std::int16_t x = 0;
   std::int16_t y = 0;
-  std::vector<std::uint8_t> abBytes;
+  SmallBytes abBytes;
   std::vector<cEdCond> conds;
 
   template <class V>
@@ -230,7 +231,7 @@ class cStageItem : public cFieldRecord {
 
   std::int16_t x = 0;
   std::int16_t y = 0;
-  std::vector<std::uint8_t> abBytes;
+  SmallBytes abBytes;
   std::vector<cEdCond> conds;
   std::vector<cEdFlow> flows;
 

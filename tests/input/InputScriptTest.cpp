@@ -53,6 +53,46 @@ TEST(InputScript, FaultsNameTheLine) {
   }
 }
 
+TEST(InputScript, DialogLinesGiveTheirFramesEvents) {
+  using Kind = platform::DialogEvent::Kind;
+  using Key = platform::DialogKey;
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse("1-9 right -\n5 text ＡＢ c \n5 key backspace\n3 compose かな\n4 compose\n"
+                                 "7 click 300 241\n10 up -\n", s, error))
+      << error;
+  EXPECT_EQ(s.At(5), (PadFrame{2, 0}));
+  EXPECT_EQ(s.At(10), (PadFrame{4, 0}));
+  EXPECT_TRUE(s.DialogEventsAt(1).empty());
+  const auto five = s.DialogEventsAt(5);
+  ASSERT_EQ(five.size(), 2u);
+  EXPECT_EQ(five[0].kind, Kind::kText);
+  EXPECT_EQ(five[0].utf8, "ＡＢ c");
+  EXPECT_EQ(five[1].kind, Kind::kKey);
+  EXPECT_EQ(five[1].key, Key::kBackspace);
+  ASSERT_EQ(s.DialogEventsAt(3).size(), 1u);
+  EXPECT_EQ(s.DialogEventsAt(3)[0].utf8, "かな");
+  ASSERT_EQ(s.DialogEventsAt(4).size(), 1u);
+  EXPECT_EQ(s.DialogEventsAt(4)[0].kind, Kind::kCompose);
+  EXPECT_EQ(s.DialogEventsAt(4)[0].utf8, "");
+  ASSERT_EQ(s.DialogEventsAt(7).size(), 1u);
+  EXPECT_EQ(s.DialogEventsAt(7)[0].kind, Kind::kClick);
+  EXPECT_EQ(s.DialogEventsAt(7)[0].x, 300);
+  EXPECT_EQ(s.DialogEventsAt(7)[0].y, 241);
+
+  const struct {
+    const char* text;
+    const char* error;
+  } faults[] = {{"1 key enter\n", "line 1: bad key 'enter'"},
+                {"0 text a\n", "line 1: bad frame '0' (N, from 1)"},
+                {"2 text\n", "line 1: text without characters"},
+                {"2 click 5\n", "line 1: bad dialog line (text, compose, key NAME, click X Y)"}};
+  for (const auto& f : faults) {
+    EXPECT_FALSE(InputScript::Parse(f.text, s, error)) << f.text;
+    EXPECT_EQ(error, f.error) << f.text;
+  }
+}
+
 TEST(InputScript, RecordingWritesRunsThatReadBack) {
   std::vector<PadFrame> frames = {{}, {2, 0}, {2, 0}, {2, 1}, {5, 1}, {5, 1}, {5, 1}, {}, {}, {3, 128}};
   InputRecorder rec;

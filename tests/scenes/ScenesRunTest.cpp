@@ -11,108 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "stage/StageGame.hpp"
+#include "scenes/SceneGame.hpp"
 
 namespace {
 
-using stagegame::json;
-using testsupport::EditDataFile;
+using namespace scenegame;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
-
-constexpr int kDumpEvery = 5;
-
-// A game whose stage clears on its first frame (the clear is short and has
-// no banner), so a stage started from a scene comes straight back.
-void ClearingGame(const TempDir& dir) {
-  stagegame::MakeGame(dir, [](json& s) {
-    stagegame::FloorAndHero(s);
-    s["settings"]["shortClear"] = 1;
-    s["settings"]["clearBanner"] = 0;
-    json clear = {{"nTrigger", 0}, {"cmds", {{{"nKind", "ステージクリア"}}}}};
-    s["charas"][0]["flows"] = {clear};
-  });
-}
-
-void EditSystem(const TempDir& dir, const std::function<void(json&)>& edit) {
-  EditDataFile(dir / "data" / "System.dat", [&](json& j) { edit(j["record"]); });
-}
-
-json Entry(int kind, int stage, const std::string& file, int condSwitch = 0, int manual = 0) {
-  return {{"kind", kind},         {"iconRow", 0},     {"stage", stage},     {"manual", manual}, {"reentry", 0},
-          {"unused", 0},          {"condSwitch", condSwitch}, {"condVariable", 0}, {"condValue", 0},
-          {"condCompare", 0},     {"requiredScore", 0}, {"startEnabled", 0}, {"start1", 0},    {"start2", 0},
-          {"caption", "S"},       {"stageFile", file}};
-}
-
-json Point(int x, int y, const std::vector<json>& entries) {
-  return {{"x", x}, {"y", y}, {"name", ""}, {"entries", entries}};
-}
-
-// A 12 x 10 map, all of it blocked but the open cells, starting at (5, 5).
-void EditMap(const TempDir& dir, const std::vector<std::pair<int, int>>& open, const std::vector<json>& points) {
-  EditDataFile(dir / "data" / "WorldMap.dat", [&](json& j) {
-    json& r = j["record"];
-    r["width"] = 12;
-    r["height"] = 10;
-    r["pitch"] = 16;
-    r["pitchShift"] = 4;
-    r["startX"] = 5;
-    r["startY"] = 5;
-    std::vector<int> tiles(16 * 10, 1);
-    for (auto [x, y] : open) tiles[static_cast<std::size_t>(x + y * 16)] = 0;
-    r["tiles"] = tiles;
-    r["points"] = points;
-  });
-}
-
-// Presses, one frame each: (frame, "down" / "up" / "left" / "right" or a
-// button number).
-using Presses = std::vector<std::pair<int, std::string>>;
-
-// Runs the game from its title for `frames` frames with the presses; the
-// dumps by frame (every kDumpEvery frames and the last).
-std::map<int, json> PlayGame(const TempDir& dir, int frames, const Presses& presses) {
-  std::string script;
-  for (const auto& [frame, key] : presses) {
-    const bool button = key.size() == 1 && key[0] >= '0' && key[0] <= '7';
-    script += std::to_string(frame) + (button ? " - " + key : " " + key + " -") + "\n";
-  }
-  WriteFile(dir / "script.txt", script);
-  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
-                                   "--game-dir", dir.path().string(), "--input", (dir / "script.txt").string()};
-  for (int f = kDumpEvery; f <= frames; f += kDumpEvery) {
-    args.push_back("--dump-state");
-    args.push_back(std::to_string(f) + ":" + (dir / ("state" + std::to_string(f) + ".json")).string());
-  }
-  auto r = testsupport::RunTarvik(args);
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  std::map<int, json> dumps;
-  for (int f = kDumpEvery; f <= frames; f += kDumpEvery) {
-    const auto file = dir / ("state" + std::to_string(f) + ".json");
-    if (std::filesystem::exists(file)) dumps[f] = json::parse(ReadFile(file));
-  }
-  return dumps;
-}
-
-const json& Last(const std::map<int, json>& dumps) { return dumps.rbegin()->second["scene"]; }
-
-// The scenes the run went through, each once in order.
-std::vector<int> ScenePath(const std::map<int, json>& dumps) {
-  std::vector<int> path;
-  for (const auto& [f, d] : dumps) {
-    const int s = d["scene"]["current"].get<int>();
-    if (path.empty() || path.back() != s) path.push_back(s);
-  }
-  return path;
-}
-
-json DumpFile(const std::filesystem::path& file) {
-  auto r = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  return json::parse(r.out);
-}
 
 TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
   struct Case {
@@ -124,10 +30,12 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
     int scene;      // where decide leads
   };
   const Case cases[] = {
-      {"continue opens the slot list", {}, 1, 5, 1, 0},
-      {"continue off: challenge", {1}, 1, 4, 2, 3},
-      {"options", {}, 3, 5, 5, 5},
-      {"up wraps to quit's row", {}, -1, 5, 6, -1},
+      {"continue opens the slot list", {}, 1, 7, 1, 0},
+      {"continue off: challenge", {1}, 1, 6, 2, 3},
+      {"free play opens the stage file choice", {}, 3, 7, 3, 0},
+      {"options", {}, 5, 7, 5, 5},
+      {"free play and replay off: options", {3, 4}, 3, 5, 5, 5},
+      {"up wraps to quit's row", {}, -1, 7, 6, -1},
       {"all off: new game alone", {0, 1, 2, 3, 4, 5, 6}, 1, 1, 0, 0},
   };
   for (const Case& c : cases) {
@@ -149,7 +57,12 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
     presses.emplace_back(f + 4, "0");
     auto after = PlayGame(dir, f + 60, presses);
     EXPECT_EQ(Last(after)["current"], c.scene);
-    if (c.item == 1) EXPECT_EQ(Last(after)["state"], 3);  // the slot list of "continue"
+    if (c.item == 1) {
+      EXPECT_EQ(Last(after)["state"], 3);  // the slot list of "continue"
+    }
+    if (c.item == 3) {
+      EXPECT_GE(Last(after)["view"]["fileCount"], 1);  // the fixture's stage files
+    }
   }
 }
 

@@ -149,3 +149,32 @@ TEST(FramePacer, DirectDrawPresentsLandOnTheBlanksOfA75HzDisplay) {
   EXPECT_GE(times[600] - times[0], 600u * 16);
   EXPECT_LE(times[600] - times[0], 600u * 16 + 14);
 }
+
+// While fast-forward is held no wait sleeps, whatever the path; once it is let
+// go the schedule starts from that frame instead of catching up.
+TEST(FramePacer, FastForwardRunsFramesWithoutWaiting) {
+  const PacingMode modes[] = {{true, true, true, 60}, {false, true, true, 60}, {false, false, false, 60}};
+  for (const PacingMode& mode : modes) {
+    SCOPED_TRACE(mode.direct3D ? "Direct3D" : mode.windowed ? "DirectDraw window" : "DirectDraw flip");
+    FakeClock clock;
+    FramePacer pacer;
+    auto frame = [&] {
+      pacer.BeforeFrame(clock, mode, 60);
+      clock.now += 2;  // the frame's own work
+      pacer.BeforePresent(clock, mode, 60);
+      pacer.AfterPresent(clock, mode, 60);
+    };
+    for (int i = 0; i < 3; ++i) frame();
+    const std::uint32_t paced = clock.slept;
+    EXPECT_GT(paced, 0u);
+    pacer.SetFastForward(true);
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(clock.slept, paced);  // 100 frames in 200 ms of work, no sleep
+    // The first frame after the release runs at once, the next one is paced.
+    pacer.SetFastForward(false);
+    frame();
+    EXPECT_EQ(clock.slept, paced);
+    frame();
+    EXPECT_GT(clock.slept, paced);
+  }
+}

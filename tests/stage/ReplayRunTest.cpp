@@ -139,3 +139,83 @@ TEST(ReplayRun, F1SavesNothingBeforePlayAndOneFilePerPress) {
   // (Unless the minute changed between the two runs.)
   if (second.starts_with(base)) EXPECT_EQ(second, base + " (2).rpl4_828");
 }
+
+// The regression of a saved attempt: recorded from a script and saved with
+// F1, then chosen from the title's replay entry, it plays back with the replay
+// banner as game mode 4, and every play frame's state equals the recorded
+// one (a difference names its first field).
+TEST(ReplayRun, TheTitlesReplayEntryPlaysTheSavedAttemptAsRecorded) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json&) {});
+  testsupport::EditDataFile(dir / "data" / "System.dat", [](json& j) {
+    for (json& item : j["record"]["titleMenu"]) item["enabled"] = 1;
+  });
+  WriteFile(dir / "input.txt", "1-30 - -\n31-70 right -\n71-80 right 0\n81-110 left -\n111-115 - 0\n116-200 right -\n");
+  std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
+  for (const auto& a : KeyPress(kVkF1, 150, 152)) extra.push_back(a);
+  const auto recorded = stagegame::DumpEveryFrame(dir, 150, extra, Stage(dir));
+  const int played = recorded[149]["play"]["framesSinceSetup"];
+  std::map<int, json> want;
+  for (int f = 1; f <= 149; ++f)
+    if (recorded[f].contains("play")) want[recorded[f]["play"]["framesSinceSetup"]] = recorded[f]["play"];
+  ASSERT_EQ(SavedReplays(dir).size(), 1u);
+
+  // Title: down to the replay entry (row 4 of 7), decide; the file choice
+  // lists the one replay; decide plays it.
+  WriteFile(dir / "title.txt", "20 down -\n24 down -\n28 down -\n32 down -\n36 - 0\n44 - 0\n");
+  const int frames = 70 + 80 + played + 5;
+  const auto playback = stagegame::DumpEveryFrame(dir, frames, {"--input", (dir / "title.txt").string()}, "");
+  ASSERT_TRUE(playback[40].contains("scene"));
+  EXPECT_EQ(playback[40]["scene"]["view"]["item"], 4);
+  EXPECT_EQ(playback[40]["scene"]["view"]["fileCount"], 1);
+  int bannerFrames = 0, compared = 0;
+  for (int f = 45; f <= frames; ++f) {
+    const json& d = playback[f];
+    ASSERT_TRUE(d.contains("scene")) << "frame " << f;
+    if (d["scene"]["current"] != 4) continue;
+    EXPECT_EQ(d["scene"]["gameMode"], 4);
+    EXPECT_EQ(d["scene"]["playKind"], 3);
+    // The banner of the first pass (the replay starts over at its end).
+    if (compared == 0 && d["scene"]["state"] == 1 && d["scene"]["view"]["banner"] == 2) ++bannerFrames;
+    if (d["scene"]["state"] != 2) continue;
+    const int at = d["play"]["framesSinceSetup"];
+    if (at < 1 || at > played) continue;
+    ASSERT_TRUE(want.count(at)) << "frame " << f << " plays frame " << at;
+    ASSERT_EQ(d["play"], want[at]) << "frame " << f << ", play frame " << at << ": "
+                                   << FirstDifference(d["play"], want[at]);
+    ++compared;
+  }
+  EXPECT_EQ(bannerFrames, 80);
+  EXPECT_GE(compared, played);
+}
+
+// A replay named at start that does not exist is reported and the game
+// starts at its title; one that exists but is damaged ends the start.
+TEST(ReplayRun, AMissingReplayNamedAtStartLeavesTheTitle) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json&) {});
+  std::filesystem::create_directories(dir / "user_data" / "rpl4");
+  WriteFile(dir / "user_data" / "rpl4" / "broken.rpl4_828", "not a replay");
+  const struct {
+    const char* file;
+    int exitCode;
+    bool title;
+  } cases[] = {{"none.rpl4_828", 0, true}, {"broken.rpl4_828", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(dir / "state.json");
+    auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "30", "--game-dir", dir.path().string(),
+                                     "--dump-state", (dir / "state.json").string(),
+                                     (dir / "user_data" / "rpl4" / c.file).string()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+    const json state = json::parse(ReadFile(dir / "state.json"));
+    const std::string report = ReadFile(dir / "Report_Game.txt");
+    if (c.title) {
+      EXPECT_EQ(state["scene"]["current"], 0);
+      EXPECT_EQ(state["exitReason"], "frames");
+      EXPECT_NE(report.find(std::string(c.file) + "」の読み込みに失敗しました！"), std::string::npos) << report;
+    } else {
+      EXPECT_EQ(state["exitReason"], "init-failed");
+    }
+  }
+}

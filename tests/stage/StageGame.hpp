@@ -63,7 +63,7 @@ inline json Flow(int trigger, const std::vector<json>& cmds, int id = 0, int gro
   return {{"nTrigger", trigger}, {"nFlowId", id}, {"nGroupId", group}, {"cmds", cmds}};
 }
 
-// Runs the game on `target` (a stage or replay file) for `frames` frames
+// Runs the game on `target` (a stage or replay file; empty: from the title) for `frames` frames
 // with a dump at every frame (more options in `extra`); the dumps by frame
 // (element 0 and frames without a dump are null).
 inline std::vector<json> DumpEveryFrame(const TempDir& dir, int frames, const std::vector<std::string>& extra,
@@ -75,7 +75,7 @@ inline std::vector<json> DumpEveryFrame(const TempDir& dir, int frames, const st
     args.push_back("--dump-state");
     args.push_back(std::to_string(f) + ":" + (dir / ("state" + std::to_string(f) + ".json")).string());
   }
-  args.push_back(target);
+  if (!target.empty()) args.push_back(target);
   auto r = testsupport::RunTarvik(args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::vector<json> dumps(static_cast<std::size_t>(frames) + 1);

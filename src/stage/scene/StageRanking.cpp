@@ -28,9 +28,11 @@ RankingReach FindRankingPlaces(const SystemData& sys, int playKind, bool directS
                                const GameProgress& progress, const std::array<int, kRankingCategories>& values) {
   RankingReach reach;
   reach.values = values;
+  reach.applies = true;
   LoadRanking(reach.ranking, playKind, progress.stageFile, StartOf(progress));
   for (int c = 0; c < kRankingCategories; ++c) {
     if (!CategoryRanked(sys, playKind, directStart, stage, c)) continue;
+    reach.shown[static_cast<std::size_t>(c)] = true;
     RankingData trial = reach.ranking;
     reach.places[static_cast<std::size_t>(c)] = InsertRanking(trial, c, "", values[static_cast<std::size_t>(c)]);
   }

@@ -16,6 +16,10 @@ struct RankingReach {
   RankingData ranking;
   std::array<int, kRankingCategories> values{};
   std::array<int, kRankingCategories> places{-1, -1, -1, -1, -1};
+  // The categories the play records: shown in the results and ranked.
+  std::array<bool, kRankingCategories> shown{};
+  // Rankings apply to this clear: the results window shows.
+  bool applies = false;
   bool Reached() const;
 };
 

@@ -26,6 +26,7 @@
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/flows/FlowInstall.hpp"
 #include "stage/play/Play.hpp"
+#include "stage/scene/ResultsWindow.hpp"
 #include "stage/scene/StageRules.hpp"
 
 namespace {
@@ -37,6 +38,8 @@ constexpr int kStageMusicKind = 4;
 constexpr int kPauseLabels = 19;                      // labels 19..22: end, resume, retry, back to the map
 constexpr int kRetryLabel = 23, kMapLabel = 24;       // the continue choice
 constexpr int kSingleStageNotice = 27;                // "スペースキーで終了"
+constexpr int kManualRankingNotice = 28;              // "F3キーでランキングへ登録"
+constexpr int kResultsX = 336, kResultsY = 224;
 constexpr DWORD kBlankColour = 16;
 
 DDSURFACEDATA* Back() { return &Display().BackBuffer; }
@@ -230,6 +233,8 @@ void cStageScene::LeaveForMap() {
 void cStageScene::DrawFrame(bool advance) {
   StageOverlay overlay;
   if (Scenes().freeStageStart) overlay.notice = System().Label(kSingleStageNotice);
+  // Places reached in a manual registration mode: F3 enters them.
+  if (state == kStageClear && ManualRankingOffered()) overlay.notice = System().Label(kManualRankingNotice);
   overlay.effects = &effects_;
   overlay.swords = &swords_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
@@ -254,7 +259,9 @@ int cStageScene::StartState() {
   StartBannerFrame f = StartBannerAt(counter_++, play_->bReplayPlayback, s.bStartBannerCounter != 0,
                                      s.bStartBanner != 0);
   if (f.shown) DrawBanner(Back(), f.banner, Progress().nRunCount);
+  banner_ = f.shown ? static_cast<int>(f.banner) : -1;
   if (f.done) {
+    banner_ = -1;
     play_->RestartHeroAnim();
     state = kStagePlay;
     counter_ = 0;
@@ -377,14 +384,15 @@ int cStageScene::PauseState() {
 }
 
 int cStageScene::ClearState() {
-  if (OpenPauseOnSpace()) return 1;
+  if (NameEntryFrame() || OpenPauseOnSpace()) return 1;
   const StageSettings& s = play_->Settings();
-  if (!s.bShortClear && SaveKeys()) return 1;
+  if (!s.bShortClear && (SaveKeys() || ManualRankingKey())) return 1;
   FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
   DrawFrame(true);
   if (s.bClearBanner)
     DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
+  if (ResultsShown()) DrawResultsWindow(Back(), kResultsX, kResultsY, LayOutResults(System(), reach_));
   bool leave = false;
   if (s.bShortClear) {
     leave = counter_ >= kClearCounterDone;
@@ -404,6 +412,7 @@ int cStageScene::ClearState() {
   switch (Scenes().playKind) {
     case kPlayStory:
       if (int* cleared = StorySwitch(p)) *cleared = 1;
+      RecordStageBest(p, play_->nScore);
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
@@ -415,6 +424,20 @@ int cStageScene::ClearState() {
       break;
   }
   return 1;
+}
+
+bool cStageScene::ResultsShown() const {
+  return state == kStageClear && counter_ >= kClearCounterDone && reach_.applies && !play_->Settings().bShortClear;
+}
+
+void cStageScene::Describe(Values& out) const {
+  out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
+  for (int c = 0; c < kRankingCategories; ++c) {
+    const std::size_t i = static_cast<std::size_t>(c);
+    if (!reach_.shown[i]) continue;
+    out.emplace_back("result" + std::to_string(c), reach_.values[i]);
+    out.emplace_back("place" + std::to_string(c), reach_.places[i]);
+  }
 }
 
 void cStageScene::FindClearRankings() {
@@ -465,6 +488,8 @@ int cStageScene::FadeOutState() {
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
 }
+
+void cStageScene::Describe(Values& out) const { out.emplace_back("banner", state == kStageStart ? banner_ : -1); }
 
 bool cStageScene::TakesWaits() const {
   return hooks_.beginWaitFrame && hooks_.presentWaitFrame && state == kStagePlay && !waiting_ && !settingUp_;

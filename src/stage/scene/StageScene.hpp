@@ -15,6 +15,7 @@
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
 #include "stage/scene/StageRanking.hpp"
+#include "ui/Dialog.hpp"
 
 class cPlay;
 struct PADSTATE;
@@ -50,6 +51,9 @@ class cStageScene : public cScene {
   int Frame() override;
   void Init() override;
   bool IsMenuScene() const override { return false; }
+  // The results of a cleared stage: whether the window shows, and per
+  // category the value and the ranking place it reached.
+  void Describe(Values& out) const override;
 
   // The modal wait loop: the play stands still, the frame is drawn, until the
   // request ends.
@@ -59,6 +63,8 @@ class cStageScene : public cScene {
   bool TakesWaits() const;
 
   const cPlay* Play() const { return play_.get(); }
+  // The banner of the start state shown this frame (-1: none).
+  void Describe(Values& out) const override;
   int Counter() const { return counter_; }
 
  private:
@@ -117,7 +123,21 @@ class cStageScene : public cScene {
   void LeaveForMap();
   // Finds the ranking places a cleared stage reaches, when rankings apply.
   void FindClearRankings();
+  // F3 in the manual registration modes: the places reached are registered
+  // under the option's name (mode 1) or the name entered (mode 0). True when
+  // the frame ends here.
+  bool ManualRankingKey();
+  // One frame of the open name entry over the frozen frame; false when none
+  // is open. OK registers the places under the name, which becomes the run's
+  // player name.
+  bool NameEntryFrame();
+  // The manual registration is offered: places were reached, the mode is
+  // manual and the clear is not the short one.
+  bool ManualRankingOffered() const;
   void DrawFrame(bool advance);
+  // The results window shows once the clear counter is done, when rankings
+  // apply and the clear is not the short one.
+  bool ResultsShown() const;
 
   StageSceneHooks hooks_;
   Services services_;
@@ -131,12 +151,15 @@ class cStageScene : public cScene {
   bool settingUp_ = false;  // the play's SetStage runs
   StageMenu menu_;
   int counter_ = 0;
+  int banner_ = -1;
   // The ranking places the cleared stage reaches.
   RankingReach reach_;
   int savedState_ = kStagePlay;
   int savedSubState_ = 0;
   bool spaceDown_ = false, spacePressed_ = false;
   bool saveKeyHeld_ = false;
+  bool rankingKeyDown_ = false;
+  DialogHost dialog_;
   int refusedWait_ = 0;
   std::uint16_t buttons_ = 0, previousButtons_ = 0;
 };

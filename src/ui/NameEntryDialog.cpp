@@ -1,0 +1,79 @@
+#include "ui/NameEntryDialog.hpp"
+
+#include <algorithm>
+
+#include "core/Text.hpp"
+#include "render/Blit.hpp"
+#include "render/FontSet.hpp"
+
+namespace {
+constexpr int kX = 240, kY = 220, kWidth = 176, kHeight = 100;
+constexpr int kFieldX = kX + 16, kFieldY = kY + 32, kFieldWidth = kWidth - 32, kFieldHeight = 24;
+constexpr int kOkX = kX + kWidth / 2 - 28, kOkY = kY + 64, kOkWidth = 56, kOkHeight = 24;
+constexpr DWORD kMarkColour = 240;
+constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kDecide = 1, kCancel = 2;
+}  // namespace
+
+cNameEntryDialog::cNameEntryDialog(const std::string& sjisName, bool english)
+    : edit_(sjisName, kLimit), label_(english ? "     Name" : Utf8ToSjis("登録名(3文字まで)")) {}
+
+DialogResult cNameEntryDialog::Step(const DialogInput& in) {
+  using Kind = platform::DialogEvent::Kind;
+  using Key = platform::DialogKey;
+  for (const platform::DialogEvent& e : in.events) {
+    switch (e.kind) {
+      case Kind::kText:
+        composition_.clear();
+        edit_.Type(e.utf8);
+        break;
+      case Kind::kCompose:
+        composition_ = e.utf8;
+        break;
+      case Kind::kKey:
+        // Keys of an open composition belong to the input method.
+        if (!composition_.empty()) break;
+        if (e.key == Key::kReturn) return DialogResult::kOk;
+        if (e.key == Key::kEscape) return DialogResult::kCancel;
+        if (e.key == Key::kBackspace) edit_.Backspace();
+        if (e.key == Key::kLeft || e.key == Key::kRight) edit_.Deselect();
+        break;
+      case Kind::kClick:
+        if (Inside(e.x, e.y, kOkX, kOkY, kOkWidth, kOkHeight)) return DialogResult::kOk;
+        break;
+    }
+  }
+  if (!composition_.empty()) return DialogResult::kOpen;
+  if (in.buttons & kDecide) return DialogResult::kOk;
+  if (in.buttons & kCancel) return DialogResult::kCancel;
+  const int count = SjisCharCount(edit_.Text());
+  if (in.dirs & kLeft) padPos_ = std::max(padPos_ - 1, 0);
+  if (in.dirs & kRight) padPos_ = std::min({padPos_ + 1, count, kLimit - 1});
+  if (in.dirs & kUp) edit_.StepChar(padPos_, 1);
+  if (in.dirs & kDown) edit_.StepChar(padPos_, -1);
+  padPos_ = std::min(padPos_, SjisCharCount(edit_.Text()));
+  return DialogResult::kOpen;
+}
+
+void cNameEntryDialog::Draw(DDSURFACEDATA* back) {
+  Font& font = MenuFont();
+  font.DrawWindowFrame(back, kX, kY, kWidth, kHeight);
+  font.DrawText(back, kX + 8, kY + 8, label_);
+  font.DrawWindowFrame(back, kFieldX, kFieldY, kFieldWidth, kFieldHeight);
+  const int textX = kFieldX + 4, textY = kFieldY + 4;
+  const int textWidth = font.Measure(edit_.Text()).cx;
+  // The selection is marked by a bar under the text, the composition by a
+  // line under it; the caret follows whatever is shown.
+  if (edit_.Selected() && textWidth > 0) DDFillRect(back, textX, textY + 17, textWidth, 2, kMarkColour);
+  font.DrawText(back, textX, textY, edit_.Text(), true);
+  int caretX = textX + textWidth;
+  if (!composition_.empty()) {
+    const std::string composed = Utf8ToSjis(composition_);
+    const int w = font.Measure(composed).cx;
+    font.DrawText(back, caretX, textY, composed, true);
+    DDFillRect(back, caretX, textY + 17, w, 1, kMarkColour);
+    caretX += w;
+  }
+  DDFillRect(back, caretX, textY, 1, 16, kMarkColour);
+  font.DrawWindowFrame(back, kOkX, kOkY, kOkWidth, kOkHeight);
+  font.DrawText(back, kOkX + kOkWidth / 2 - font.Measure("OK").cx / 2, kOkY + 4, "OK");
+}

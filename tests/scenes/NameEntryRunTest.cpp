@@ -1,0 +1,113 @@
+// Manual ranking registration in the real program: after a cleared challenge
+// stage, F3 opens the name entry (registration mode 0) or registers under the
+// option's name (mode 1); typed and composed text from the input script goes
+// into the name, which the ranking file keeps as Shift_JIS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Text.hpp"
+#include "stage/StageGame.hpp"
+
+namespace nameentry {
+
+using stagegame::json;
+using testsupport::EditDataFile;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+constexpr int kVkF3 = 0x72;
+
+// A challenge game whose first stage clears at once and stays in the clear
+// until button 0; the ranking mode and name of the options as given.
+void ManualRankingGame(const TempDir& dir, int mode, const std::string& optionName) {
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    s["settings"]["shortClear"] = 0;
+    s["settings"]["clearBanner"] = 0;
+    s["charas"][0]["flows"] = {{{"nTrigger", 0}, {"cmds", {{{"nKind", "ステージクリア"}}}}}};
+  });
+  EditDataFile(dir / "data" / "System.dat", [](json& j) {
+    j["record"]["challengeStages"] = 3;
+    j["record"]["fixedChallengeCount"] = 0;
+    j["record"]["rankings"][1]["genres"] = {1, 0, 0, 0, 0};
+  });
+  std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000");
+  const json option = {{"kind", "Option"},
+                       {"version", 828},
+                       {"record",
+                        {{"rankingName", optionName}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", mode}}}};
+  WriteFile(dir / "option.json", option.dump());
+  std::filesystem::create_directories(dir / "user_data");
+  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
+                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
+  ASSERT_EQ(built.exitCode, 0) << built.out;
+}
+
+// Title: challenge, stage 1; the clear waits from about frame 100. F3 at
+// frame 150, the dialog lines from 156, button 0 at 170 leaves the clear.
+json RunClearWithF3(const TempDir& dir, const std::string& dialogLines) {
+  WriteFile(dir / "script.txt",
+            "20 down -\n24 down -\n30 - 0\n70 - 0\n170 - 0\n" + dialogLines);
+  const auto dump = dir / "end.json";
+  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "200", "--game-dir", dir.path().string(),
+                                   "--input", (dir / "script.txt").string(), "--send-at",
+                                   "150:256:" + std::to_string(kVkF3), "--send-at",
+                                   "152:257:" + std::to_string(kVkF3), "--dump-state",
+                                   "165:" + (dir / "open.json").string(), "--dump-state", "200:" + dump.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  json out;
+  out["open"] = json::parse(ReadFile(dir / "open.json"));
+  out["end"] = json::parse(ReadFile(dump));
+  return out;
+}
+
+}  // namespace nameentry
+
+TEST(NameEntry, F3RegistersTheNameEnteredAsShiftJis) {
+  using namespace nameentry;
+  const struct {
+    const char* name;
+    int mode;
+    const char* lines;
+    const char* want;  // the registered name (UTF-8), null: nothing registered
+  } cases[] = {
+      {"full-width", 0, "156 text ＡＢＣ\n160 key return\n", "ＡＢＣ"},
+      {"half-width", 0, "156 text abc\n160 key return\n", "abc"},
+      {"a fourth character is refused", 0, "156 text ＡＢＣ\n157 text Ｄ\n160 key return\n", "ＡＢＣ"},
+      {"backspace takes a double-byte character whole", 0,
+       "156 text ａＢ\n157 key backspace\n158 text c\n160 key return\n", "ａc"},
+      {"Return confirms the composition, not the dialog", 0,
+       "156 compose か\n157 key return\n158 text か\n160 key return\n", "か"},
+      {"escape cancels", 0, "156 text xyz\n157 key escape\n", nullptr},
+      {"mode 1: the option's name at once", 1, "", "ｵﾌﾟ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ManualRankingGame(dir, c.mode, "ｵﾌﾟ");
+    const json run = RunClearWithF3(dir, c.lines);
+    // The clear waits with the dialog over it; button 0 then leaves.
+    EXPECT_EQ(run["open"]["scene"]["current"], 4);
+    EXPECT_EQ(run["open"]["scene"]["state"], 4);
+    EXPECT_EQ(run["end"]["scene"]["current"], 3);
+    const auto file = dir / "user_data" / "challenge" / "c01.rkg";
+    if (!c.want) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      EXPECT_EQ(run["end"]["progress"]["rankingName"], "aaa");
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(ReadFile(file).find(Utf8ToSjis(c.want)), std::string::npos);
+    auto dump = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.out;
+    const json ranking = json::parse(dump.out);
+    const json& first = ranking["record"]["tables"][0]["entries"][0];
+    EXPECT_EQ(first["used"], 1);
+    EXPECT_EQ(first["name"], c.want);
+    if (c.mode == 0) EXPECT_EQ(run["end"]["progress"]["rankingName"], c.want);
+  }
+}
