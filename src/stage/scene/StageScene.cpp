@@ -431,6 +431,7 @@ bool cStageScene::ResultsShown() const {
 }
 
 void cStageScene::Describe(Values& out) const {
+  out.emplace_back("banner", state == kStageStart ? banner_ : -1);
   out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
   for (int c = 0; c < kRankingCategories; ++c) {
     const std::size_t i = static_cast<std::size_t>(c);
@@ -488,8 +489,6 @@ int cStageScene::FadeOutState() {
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
 }
-
-void cStageScene::Describe(Values& out) const { out.emplace_back("banner", state == kStageStart ? banner_ : -1); }
 
 bool cStageScene::TakesWaits() const {
   return hooks_.beginWaitFrame && hooks_.presentWaitFrame && state == kStagePlay && !waiting_ && !settingUp_;

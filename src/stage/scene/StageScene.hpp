@@ -51,8 +51,9 @@ class cStageScene : public cScene {
   int Frame() override;
   void Init() override;
   bool IsMenuScene() const override { return false; }
-  // The results of a cleared stage: whether the window shows, and per
-  // category the value and the ranking place it reached.
+  // The banner of the start state shown this frame (-1: none); the results
+  // of a cleared stage: whether the window shows, and per category the value
+  // and the ranking place it reached.
   void Describe(Values& out) const override;
 
   // The modal wait loop: the play stands still, the frame is drawn, until the
@@ -63,8 +64,6 @@ class cStageScene : public cScene {
   bool TakesWaits() const;
 
   const cPlay* Play() const { return play_.get(); }
-  // The banner of the start state shown this frame (-1: none).
-  void Describe(Values& out) const override;
   int Counter() const { return counter_; }
 
  private:
