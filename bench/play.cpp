@@ -7,24 +7,13 @@
 
 #include <memory>
 
-#include "data/Database.hpp"
-#include "data/GameProgress.hpp"
-#include "data/SystemData.hpp"
-#include "stage/play/Play.hpp"
-#include "support/StageFixture.hpp"
-
+#include "BenchPlay.hpp"
 #include "BenchRatio.hpp"
+#include "support/StageFixture.hpp"
 
 namespace {
 
-struct BenchPlay {
-  cStage stage;
-  ProjectDatabase db;
-  SystemData sys;
-  GameProgress progress;
-  PlayServices services;
-  std::unique_ptr<cPlay> play;
-};
+using bench::BenchPlay;
 
 cStageChara Chara(int x, int y, int side, int force) {
   cStageChara c = stagefixture::Chara(x, y, 1, side, force);

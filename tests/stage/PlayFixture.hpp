@@ -1,6 +1,7 @@
 #pragma once
 // A play built from a stage written as JSON, run frame by frame with no
 // window or sound, with the services and flow entry points recorded.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,12 @@ struct RecordingServices : PlayServices {
   std::vector<int> sounds;
   std::vector<std::string> lines;
   std::vector<int> waits;  // timed frames of each modal wait
+  std::function<void()> duringWait;  // looks at the play while a wait runs
   void PlaySound(int n) override { sounds.push_back(n); }
-  void WaitModal(const WaitRequest& r) override { waits.push_back(r.nTimedFrames); }
+  void WaitModal(const WaitRequest& r) override {
+    waits.push_back(r.nTimedFrames);
+    if (duringWait) duringWait();
+  }
   void Report(const std::string& line) override { lines.push_back(line); }
 };
 

@@ -107,7 +107,7 @@ TEST(PlayFrame, TimeLimitRunsOutAndTheHeroDies) {
 
 // A flow asks for the end of the stage: the results add the stage score to
 // the total, and every 100 points passed give a life with sound 15 and a
-// 30-frame wait.
+// 30-frame wait for its icon.
 TEST(PlayFrame, StageEndComputesResultsAndExtraLives) {
   PlayFixture f(StageWithFloor(20, 15, 10, 2, 9));
   f.sys.bExtraLifeByScore = 1;
@@ -121,8 +121,16 @@ TEST(PlayFrame, StageEndComputesResultsAndExtraLives) {
     return false;
   };
   ASSERT_TRUE(f.play->SetStage(true, true));
+  // While the play waits, the extra-life icon rises above the hero.
+  std::vector<std::vector<int>> popUps;  // kind, anchor, frames, stops of each window
+  f.services.duringWait = [&] {
+    for (const MsgWindow& m : f.play->messages) popUps.push_back({m.nKind, m.nAnchor, m.nLeft, m.bStops});
+  };
   EXPECT_EQ(f.Frames(2), PlayOutcome::kPlaying);
   EXPECT_EQ(f.Frames(1), PlayOutcome::kStageClear);
+  const int hero = f.play->Hero()->nId;
+  EXPECT_EQ(popUps, (std::vector<std::vector<int>>(3, {kMsgIconPopUp, hero, kPopUpFrames, 1})));
+  EXPECT_TRUE(f.play->messages.empty());
   EXPECT_EQ(f.progress.nTotalScore, 340);
   EXPECT_EQ(f.progress.lives, 6);
   EXPECT_EQ(f.services.sounds, (std::vector<int>{14, 15, 15, 15}));

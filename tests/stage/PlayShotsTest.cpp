@@ -161,4 +161,38 @@ TEST(PlayShots, InvincibilityAndGuardDecideWhatAShotDoes) {
   }
 }
 
+// The view scrolls right a dot a frame. A shot of 3 dots a frame aimed at
+// a hero straight left of it that moves with the scroll flies at 3 dots a
+// frame relative to the view: 2 on the stage. A hero that does not move with
+// the scroll, or a shot that does itself, takes the plain aim.
+TEST(PlayShots, AnAimAtATargetMovingWithTheAutoScrollAllowsForIt) {
+  struct Case {
+    int heroSync, shotSync;
+    double velX;
+  };
+  for (const Case c : {Case{1, 0, -2.0}, Case{0, 0, -3.0}, Case{1, 1, -3.0}}) {
+    auto j = StageWithFloor(40, 15, 10, 2, 8);
+    j["settings"]["hitLevel"] = 1;
+    j["settings"]["autoScrollX"] = 1;
+    j["settings"]["autoScrollSpeedX"] = 10;
+    j["charas"][0]["flying"] = 1;
+    j["charas"][0]["scrollSync"] = c.heroSync;
+    PlayFixture f(j);
+    ASSERT_TRUE(f.play->SetStage(true, true));
+    const cChara& hero = *f.play->Hero();
+    cEdShot rec;
+    rec.nMoveKind = 1;
+    rec.bScrollSync = static_cast<std::int8_t>(c.shotSync);
+    ShotLaunch l;
+    l.x = hero.left + 200;
+    l.y = (hero.top + hero.bottom) / 2 - 8;
+    l.vx = -3.0;
+    const cShot* shot = f.play->AddShot(hero, rec, l);
+    ASSERT_NE(shot, nullptr);
+    f.Frames(1);
+    EXPECT_EQ(shot->velX, c.velX) << c.heroSync << c.shotSync;
+    EXPECT_EQ(shot->velY, 0.0) << c.heroSync << c.shotSync;
+  }
+}
+
 }  // namespace

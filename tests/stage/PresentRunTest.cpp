@@ -230,4 +230,26 @@ TEST(Present, SoundsMusicAndBackgroundsAreAskedForWhenTheCommandsRun) {
   EXPECT_EQ(last["play"]["backgroundsOn"], json({false, false}));
 }
 
+// The stage's start cannot stop for a wait: a message there that would stop
+// the play until button 0 is not shown at all, while one that does not stop
+// it is; the play starts without any key.
+TEST(Present, AStopOfThePlayAtTheStageStartIsRefused) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    FloorAndHero(s);
+    json stops = Cmd("メッセージ", MessageParams(0, 0, true), "stops");
+    json shown = Cmd("メッセージ", MessageParams(2, 20, false), "shown");
+    stops["bNoWait"] = shown["bNoWait"] = 1;
+    s["charas"][0]["flows"] = {{{"nTrigger", 21}, {"cmds", {stops, shown}}}};
+  });
+  auto dumps = DumpFrames(dir, 30);
+  ASSERT_TRUE(dumps[30].contains("play"));
+  EXPECT_GT(dumps[30]["play"]["framesSinceSetup"].get<int>(), 10);
+  const json& messages = Present(dumps[30])["messages"];
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0]["text"], "shown");
+  const json& recent = dumps[30]["sounds"]["recent"];
+  EXPECT_EQ(std::find(recent.begin(), recent.end(), json(11)), recent.end()) << recent;
+}
+
 }  // namespace

@@ -41,6 +41,12 @@ TEST(ShotFormation, EachFormationPlacesAndSpeedsItsShots) {
   thunder.ref = std::array<int, 4>{300, 200, 32, 32};
   auto ring = Shooter(5, 2, 4, 2);
   ring.ref = std::array<int, 4>{100, 200, 32, 32};
+  // Three shots a line, 16 dots apart, or touching with the play option
+  // that takes the gaps out of the lines.
+  auto line = Shooter(3, 7, 3, 1);
+  line.ref = std::array<int, 4>{300, 200, 32, 32};
+  auto gapless = line;
+  gapless.bLinesWithoutGaps = true;
   auto offset = Shooter(1, 3, 1, 0);
   offset.offX = -5, offset.offY = 7;
   const Case cases[] = {
@@ -61,6 +67,8 @@ TEST(ShotFormation, EachFormationPlacesAndSpeedsItsShots) {
       // line, entering at the top of the screen.
       {"thunder", thunder, {{292, 0, 0, 2}, {324, 0, 0, 2}}},
       {"offsets", offset, {{127, 223, 2, 0}}},
+      {"thunder line", line, {{308, 0, 0, 2}, {308, -32, 0, 2}, {308, -64, 0, 2}}},
+      {"thunder line without gaps", gapless, {{308, 0, 0, 2}, {308, -16, 0, 2}, {308, -32, 0, 2}}},
   };
   for (const Case& c : cases) {
     const auto got = FormationShots(c.in);
@@ -95,3 +103,26 @@ TEST(ShotFormation, AnAimWithoutATargetGoesStraightAhead) {
 }
 
 }  // namespace
+
+// The view scrolls right 1 dot a sub-step and the target above the shot
+// moves with it: relative to the view the shot must fly straight up at 2
+// dots a frame, so on the stage it flies up and right, (1, -2): at the
+// rounded angle of that course (117 degrees) and its length, root 5.
+TEST(ShotFormation, AnAimAllowsForTheAutoScrollTheTargetMovesWith) {
+  auto aimed = Shooter(0, 2, 1, 0);
+  aimed.bAimed = true;
+  aimed.aim = std::pair{93.0, 100.0};
+  aimed.scrollX = 1.0;
+  const auto got = FormationShots(aimed);
+  ASSERT_EQ(got.size(), 1u);
+  const double r = 117 * std::numbers::pi / 180.0, s = std::sqrt(5.0);
+  EXPECT_EQ(got[0].x, 85);
+  EXPECT_EQ(got[0].y, 208);
+  EXPECT_NEAR(got[0].vx, -s * std::cos(r), 1e-12);
+  EXPECT_NEAR(got[0].vy, -s * std::sin(r), 1e-12);
+  // At two sub-steps a frame the same scroll step counts twice as much.
+  aimed.nSubSteps = 2;
+  const auto faster = FormationShots(aimed);
+  ASSERT_EQ(faster.size(), 1u);
+  EXPECT_NEAR(std::hypot(faster[0].vx, faster[0].vy), 2 * std::sqrt(2.0), 1e-12);
+}

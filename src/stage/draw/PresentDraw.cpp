@@ -1,5 +1,6 @@
 #include "stage/draw/PresentDraw.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/Database.hpp"
@@ -8,6 +9,8 @@
 #include "render/DisplayState.hpp"
 #include "render/FontSet.hpp"
 #include "render/Palette.hpp"
+#include "render/SurfaceTable.hpp"
+#include "stage/draw/PictureSheet.hpp"
 #include "stage/play/Play.hpp"
 
 namespace {
@@ -57,10 +60,27 @@ void ShownPictureSheets::Draw(DDSURFACEDATA* dst, const cPlay& play, int layer) 
   }
 }
 
+namespace {
+// A pop-up rising a dot every four frames of its life: the picture it was
+// given, or the extra-life icon (16 x 16 at (48, 0) of the small icon sheet).
+void DrawPopUp(DDSURFACEDATA* dst, const MsgWindow& m) {
+  const int y = m.y - ((kPopUpFrames - m.nLeft) >> 2);
+  if (m.nKind == kMsgIconPopUp) {
+    DrawPicture(dst, {&AppSurfaces()[SD_ITEM_MINI], 48, 0, 16, 16}, m.x, y, 16, 16);
+    return;
+  }
+  DrawPicture(dst, PictureAt(m.nPicSource, m.nPicNumber, m.nPicCell, false), m.x, y, m.w, m.h);
+}
+}  // namespace
+
 void DrawMessages(DDSURFACEDATA* dst, const cPlay& play) {
   Font& font = MessageFont();
   for (const MsgWindow& m : play.messages) {
-    if (m.nKind != 1 || m.shown.empty()) continue;
+    if (m.nKind == kMsgPicturePopUp || m.nKind == kMsgIconPopUp) {
+      DrawPopUp(dst, m);
+      continue;
+    }
+    if (m.nKind != kMsgText || m.shown.empty()) continue;
     if (m.bPopIn && m.popIn < kPopInFrames) {
       // Growing: the frame alone, scaled about the window's centre.
       if (!m.bFrame) continue;
@@ -76,6 +96,16 @@ void DrawMessages(DDSURFACEDATA* dst, const cPlay& play) {
 
 void ScreenEffectView::Prepare(const cPlay& play) {
   if (play.screenEffect.Running()) DDSetVirtualBackBuffer(true);
+}
+
+bool ScreenEffectView::LayersHidden(const cPlay& play) {
+  const ScreenEffectRun& run = play.screenEffect;
+  const auto& list = play.Database().scrEffects;
+  if (!run.Running() || run.nNumber < 0 || run.nNumber >= static_cast<int>(list.size())) return false;
+  const ScrEffect& e = list[static_cast<std::size_t>(run.nNumber)];
+  if (e.nKind != kScreenBlink) return false;
+  const int interval = std::max(1, e.nParam[1]);
+  return run.nFrame / interval % 2 == 1;
 }
 
 void ScreenEffectView::Draw(const cPlay& play, bool frozen) {

@@ -49,6 +49,10 @@ class ScreenEffectView {
   // effect runs.
   void Prepare(const cPlay& play);
   void Draw(const cPlay& play, bool frozen);
+  // A running blink ("点滅") hides the display layers (characters, items and
+  // attack objects) in every other interval of its interval frames, the
+  // first interval shown.
+  static bool LayersHidden(const cPlay& play);
 
  private:
   ScreenEffectDraw draw_;

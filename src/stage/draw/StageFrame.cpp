@@ -42,11 +42,13 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
     DrawHero(dst, play, layer);
     DrawItems(dst, play, layer);
     DrawOtherCharas(dst, play, layer);
-    DrawShots(dst, play, layer);
+    DrawShots(dst, play, overlay.swords, layer);
   };
-  if (play.Settings().bLayered)
+  // A blink's dark interval draws no display layer.
+  const bool blinkedOut = overlay.screenEffect && ScreenEffectView::LayersHidden(play);
+  if (!blinkedOut && play.Settings().bLayered)
     for (int layer = 0; layer < kDisplayLayers; ++layer) drawLayer(layer);
-  else
+  else if (!blinkedOut)
     drawLayer(-1);
   DrawMapLayer(dst, play, 1);
   backgrounds.Draw(dst, layers, camX, camY, true);

@@ -13,6 +13,7 @@ class BackgroundLayers;
 class EffectPictures;
 class ScreenEffectView;
 class ShownPictureSheets;
+class SwordPictures;
 class cPlay;
 struct SystemData;
 
@@ -25,6 +26,7 @@ struct StageOverlay {
   bool backgroundsOnly = false;  // the pause screen of a project that hides the play while paused
   const ShownPictureSheets* pictures = nullptr;  // the pictures commands show; not drawn without
   ScreenEffectView* screenEffect = nullptr;      // the screen effect is not drawn without
+  const SwordPictures* swords = nullptr;         // swords are not drawn without
   bool frozen = false;  // the play stands still in this frame (anything but a play frame)
 };
 

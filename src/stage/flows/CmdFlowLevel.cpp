@@ -7,7 +7,7 @@ int CmdGameWait(CmdCall& call) {
   if (call.run && call.run->nStep != 0) return 0;
   WaitRequest r;
   r.nTimedFrames = CmdParam(call.cmd, 0) * 6;
-  if (r.nTimedFrames > 0) call.play.Services().WaitModal(r);
+  if (r.nTimedFrames > 0 && call.play.Services().TakesWaits()) call.play.Services().WaitModal(r);
   return 0;
 }
 

@@ -36,6 +36,7 @@ int CmdMessage(CmdCall& call) {
   if (!FirstTick(call)) return 0;
   cPlay& play = call.play;
   auto p = [&](int i) { return CmdParam(call.cmd, i); };
+  if (p(8) != 0 && !play.Services().TakesWaits()) return 0;
   const bool keep = call.flow ? call.flow->bMsgKept : play.flowCursor.bKeepMsgWindow;
   if (!call.flow) play.flowCursor.bKeepMsgWindow = true;
   const bool byId = p(12) != 0, erase = p(15) != 0;
@@ -98,6 +99,7 @@ int CmdPicture(CmdCall& call) {
   if (!FirstTick(call)) return 0;
   cPlay& play = call.play;
   auto p = [&](int i) { return CmdParam(call.cmd, i); };
+  if (p(10) != 0 && !play.Services().TakesWaits()) return 0;
   auto& list = play.pictures;
   const bool byId = p(12) != 0;
   if (p(0) == 0 && !byId) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "data/Database.hpp"
+#include "data/SystemData.hpp"
 #include "stage/flows/CmdMoveCommon.hpp"
 #include "stage/flows/ShotFormation.hpp"
 
@@ -60,6 +61,14 @@ void FireFormations(CmdCall& call, const cEdShot& r, int size, Make make) {
   if (ref) in.ref = CellOf(*ref);
   in.viewX = play.camX.pos;
   in.viewY = play.camY.pos;
+  in.bLinesWithoutGaps = play.SystemSettings().Option(kOptStrikeLinesWithoutGaps) != 0;
+  // A target that moves with the auto-scroll, shot at by a shot that does
+  // not: the aim allows for the scroll of each axis that scrolls.
+  if (aimTarget && aimTarget->rec.bScrollSync && !r.bScrollSync) {
+    in.scrollX = play.camX.SyncStep();
+    in.scrollY = play.camY.SyncStep();
+  }
+  in.nSubSteps = play.Settings().nSubSteps;
 
   auto angleOf = [&](int i) {
     double a = r.nAngle + static_cast<double>(r.nAngleClone) * i;

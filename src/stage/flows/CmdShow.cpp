@@ -19,6 +19,7 @@ int CmdRunEffect(CmdCall& call) {
   if (!FirstTick(call)) return 0;
   cPlay& play = call.play;
   auto p = [&](int i) { return CmdParam(call.cmd, i); };
+  if (p(7) != 0 && !play.Services().TakesWaits()) return 0;
   if (p(0) == 0) {
     play.effects.clear();
     return 0;

@@ -65,8 +65,23 @@ std::pair<double, double> DirVelocity(int d, double s) {
 struct Geo {
   const FormationInput& in;
   int L, T, W, H, R, B, w, h;
+  // The speed of the shots: the command's, or the one an aim that allows for
+  // the auto-scroll gives.
+  mutable double speed;
   explicit Geo(const FormationInput& f)
-      : in(f), L(f.L), T(f.T), W(f.W), H(f.H), R(f.L + f.W - 1), B(f.T + f.H - 1), w(f.w), h(f.h) {}
+      : in(f), L(f.L), T(f.T), W(f.W), H(f.H), R(f.L + f.W - 1), B(f.T + f.H - 1), w(f.w), h(f.h), speed(f.speed) {}
+
+  // The aim angle from the point (px, py); with the auto-scroll allowed for,
+  // the angle and speed of the view-relative course plus the scroll.
+  double Aim(double px, double py) const {
+    const double theta = AimAngle(px, py, in.aim, in.bFacesRight);
+    if (!in.aim || (in.scrollX == 0 && in.scrollY == 0)) return theta;
+    const int n = std::max(1, in.nSubSteps);
+    const FormationShot u = Turned(0, 0, in.speed / n, theta);
+    const double vx = u.vx + in.scrollX, vy = u.vy + in.scrollY;
+    speed = std::hypot(vx, vy) * n;
+    return speed == 0 ? theta : std::round(std::atan2(-vy, -vx) / kDeg);
+  }
 
   // Where a single shot leaves the shooter for direction d.
   std::pair<double, double> Side(int d) const {
@@ -103,7 +118,7 @@ struct Geo {
             Tr(T + H / 2 + b * std::sin(phi) - a * std::cos(phi) - h / 2)};
   }
 
-  double AimFrom(double x, double y) const { return AimAngle(x + w / 2, y + h / 2, in.aim, in.bFacesRight); }
+  double AimFrom(double x, double y) const { return Aim(x + w / 2, y + h / 2); }
   bool Turns() const { return in.angle != 0 || in.bAimed; }
 };
 
@@ -113,7 +128,7 @@ void RowA(const Geo& g, std::vector<FormationShot>& out) {
   const double gap = in.p1 * 16.0, w = g.w, h = g.h;
   if (g.Turns() && in.bTurnLaunch) {
     const double cx = g.L + g.W / 2 + in.offX, cy = g.T + g.H / 2 + in.offY;
-    double theta = (in.bAimed ? AimAngle(cx, cy, in.aim, in.bFacesRight) : BaseAngle(d)) + in.angle;
+    double theta = (in.bAimed ? g.Aim(cx, cy) : BaseAngle(d)) + in.angle;
     auto q = g.TurnedPoint(theta);
     if (in.bAimed) theta = g.AimFrom(q.first, q.second) + in.angle;
     const double S = std::sin(theta * kDeg), C = std::cos(theta * kDeg);
@@ -122,7 +137,7 @@ void RowA(const Geo& g, std::vector<FormationShot>& out) {
     const double sign = same ? 1 : -1;
     const double x0 = q.first - sign * Tr(S * spanX), y0 = q.second + sign * Tr(C * spanY);
     const double stepX = sign * Tr(S * (gap + w)), stepY = -sign * Tr(C * (gap + h));
-    for (int j = 0; j < n; ++j) out.push_back(Turned(x0 + j * stepX, y0 + j * stepY, in.speed, theta));
+    for (int j = 0; j < n; ++j) out.push_back(Turned(x0 + j * stepX, y0 + j * stepY, g.speed, theta));
     return;
   }
   auto p = g.Side(d);
@@ -147,10 +162,10 @@ void RowA(const Geo& g, std::vector<FormationShot>& out) {
     }
   }
   const double theta = (in.bAimed ? g.AimFrom(x0 + in.offX, y0 + in.offY) : BaseAngle(d)) + in.angle;
-  const auto v = DirVelocity(d, in.speed);
+  const auto v = DirVelocity(d, g.speed);
   for (int j = 0; j < n; ++j) {
     const double x = x0 + j * stepX, y = y0 + j * stepY;
-    out.push_back(g.Turns() ? Turned(x, y, in.speed, theta) : FormationShot{x, y, v.first, v.second});
+    out.push_back(g.Turns() ? Turned(x, y, g.speed, theta) : FormationShot{x, y, v.first, v.second});
   }
 }
 
@@ -162,10 +177,10 @@ void StackB(const Geo& g, std::vector<FormationShot>& out) {
   if (d == 3 || d == 10 || d == 11 || ((d == 6 || d == 7) && in.bFacesRight)) x0 = g.R + 1;
   const double y0 = g.B + 1 - g.h;
   const double theta = (in.bAimed ? g.AimFrom(x0 + in.offX, y0 + in.offY) : BaseAngle(d)) + in.angle;
-  const auto v = DirVelocity(d, in.speed);
+  const auto v = DirVelocity(d, g.speed);
   for (int j = 0; j < in.n; ++j) {
     const double y = y0 - j * (g.h + gap);
-    out.push_back(g.Turns() ? Turned(x0, y, in.speed, theta) : FormationShot{x0, y, v.first, v.second});
+    out.push_back(g.Turns() ? Turned(x0, y, g.speed, theta) : FormationShot{x0, y, v.first, v.second});
   }
 }
 
@@ -174,11 +189,11 @@ void Fan(const Geo& g, std::vector<FormationShot>& out) {
   std::pair<double, double> p = g.Side(in.dir);
   if (in.bTurnLaunch && g.Turns()) {
     const double cx = g.L + g.W / 2 + in.offX, cy = g.T + g.H / 2 + in.offY;
-    p = g.TurnedPoint((in.bAimed ? AimAngle(cx, cy, in.aim, in.bFacesRight) : BaseAngle(in.dir)) + in.angle);
+    p = g.TurnedPoint((in.bAimed ? g.Aim(cx, cy) : BaseAngle(in.dir)) + in.angle);
   }
   const double c = (in.bAimed ? g.AimFrom(p.first + in.offX, p.second + in.offY) : BaseAngle(in.dir)) + in.angle;
   const double m = in.n % 2 ? in.n / 2 : in.n / 2 - 0.5;
-  for (int j = 0; j < in.n; ++j) out.push_back(Turned(p.first, p.second, in.speed, c - in.p1 * m + in.p1 * j));
+  for (int j = 0; j < in.n; ++j) out.push_back(Turned(p.first, p.second, g.speed, c - in.p1 * m + in.p1 * j));
 }
 
 void Thunder(const Geo& g, std::vector<FormationShot>& out) {
@@ -187,7 +202,7 @@ void Thunder(const Geo& g, std::vector<FormationShot>& out) {
   const int d = in.dir, w = g.w, h = g.h;
   const double l = r[0] - in.viewX, t = r[1] - in.viewY;
   const int ow = r[2], oh = r[3];
-  const double gap = in.p1 * 16.0;
+  const double gap = in.bLinesWithoutGaps ? 0.0 : in.p1 * 16.0;
   // The way back out of the screen, against the direction.
   const auto back = DirVelocity(d, 1.0);
   const double bx = back.first > 0 ? -1 : back.first < 0 ? 1 : 0, by = back.second > 0 ? -1 : back.second < 0 ? 1 : 0;

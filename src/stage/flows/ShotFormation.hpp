@@ -27,6 +27,14 @@ struct FormationInput {
   // none when the reference is missing; the view's top-left.
   std::optional<std::array<int, 4>> ref;
   double viewX = 0.0, viewY = 0.0;
+  // "落雷": the lines have no gaps between their shots.
+  bool bLinesWithoutGaps = false;
+  // The view's auto-scroll step on each axis (dots per sub-step) that the aim
+  // allows for: the target moves with the scroll and the shot does not. An
+  // aimed shot then flies, relative to the scrolling view, straight at the
+  // target at its speed; its velocity on the stage is that plus the scroll.
+  double scrollX = 0.0, scrollY = 0.0;
+  int nSubSteps = 1;
 };
 
 struct FormationShot {

@@ -231,6 +231,10 @@ class cPlay {
   // One drawn frame of the messages, pictures, screen effect and tint (and,
   // frozen, of the effects that run while the play stands still).
   void PresentFrame(bool frozen);
+  // A pop-up rising above the character for kPopUpFrames frames: the item
+  // picture (source, number, cell) of kind 2, or the extra-life icon of kind
+  // 3. Answers its serial.
+  int ShowPopUp(int kind, const cChara& on, int source = 0, int number = 0, int cell = 0);
   // Measures the shown text of a message into its size.
   void MeasureMessage(MsgWindow& m);
   // Text with its variable references replaced by their values.

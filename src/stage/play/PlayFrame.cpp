@@ -263,9 +263,14 @@ void cPlay::ComputeResults() {
   for (int i = 0; i < extra; ++i) {
     progress_.lives = std::min(progress_.lives + 1, 99);
     services_.PlaySound(15);
+    if (!services_.TakesWaits()) continue;
+    // The icon rises above the hero while the play waits for it.
+    const int serial = ShowPopUp(kMsgIconPopUp, *hero_);
+    messages.back().bStops = true;
     WaitRequest popUp;
-    popUp.nTimedFrames = 30;
+    popUp.nTimedFrames = kPopUpFrames;
     services_.WaitModal(popUp);
+    std::erase_if(messages, [&](const MsgWindow& m) { return m.nSerial == serial; });
   }
 }
 

@@ -103,6 +103,7 @@ void cPlay::ApplyItemRemovalRule() {
 
 int cPlay::GiveItem(const cStageItem* item, cChara& c) {
   if (!item || item->nPickup == 2) return 0;
+  if (item->bShowOnTaker) ShowPopUp(kMsgPicturePopUp, c, item->nPictureSource, item->nPicture, item->nPictureAnim);
   if (item->nSound > 0) services_.PlaySound(item->nSound);
   if (!flows.RunItem) return 0;
   std::vector<cEdCmd> cmds;

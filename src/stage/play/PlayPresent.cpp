@@ -82,6 +82,23 @@ std::string cPlay::Substitute(const std::string& text) const {
   return SubstituteVariables(text, progress_.workVariables, stageVars);
 }
 
+int cPlay::ShowPopUp(int kind, const cChara& on, int source, int number, int cell) {
+  MsgWindow m;
+  m.nSerial = ++nPresentSerial;
+  m.nKind = kind;
+  m.nPosition = 4;  // above its character
+  m.nAnchor = on.nId;
+  m.nMode = kShowForTime;
+  m.nLeft = kPopUpFrames;
+  m.w = m.h = kind == kMsgIconPopUp ? 16 : 32;
+  m.nPicSource = source;
+  m.nPicNumber = number;
+  m.nPicCell = cell;
+  if (messages.size() >= kMaxShown) messages.erase(messages.begin());
+  messages.push_back(std::move(m));
+  return messages.back().nSerial;
+}
+
 void cPlay::MeasureMessage(MsgWindow& m) {
   const TextExtent e = services_.MeasureText(m.shown);
   m.w = e.w + 2;
@@ -112,7 +129,7 @@ namespace {
 // Steps 1 to 5 of a message window's frame; true when it is finished.
 bool UpdateMessage(cPlay& play, MsgWindow& m, bool frozen) {
   if (CountsDown(m.nMode, m.bStops, frozen) && --m.nLeft < 0) return true;
-  if (m.bRefresh && m.nRefreshEvery != 0 && m.nKind == 1 && m.bSubstitute && play.nPlayFrames % m.nRefreshEvery == 0) {
+  if (m.bRefresh && m.nRefreshEvery != 0 && m.nKind == kMsgText && m.bSubstitute && play.nPlayFrames % m.nRefreshEvery == 0) {
     std::string now = play.Substitute(m.written);
     if (now != m.shown) {
       m.shown = std::move(now);

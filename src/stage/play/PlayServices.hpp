@@ -29,6 +29,9 @@ class PlayServices {
   virtual int PlayingBgm() const { return 0; }
   // Stops the play and runs the wait loop until the request ends.
   virtual void WaitModal(const WaitRequest& /*request*/) {}
+  // Whether a wait loop can run now. Where none can (the stage being set up,
+  // a wait already running), commands that would stop the play do nothing.
+  virtual bool TakesWaits() const { return true; }
   // A message box; headless runs answer with its default.
   virtual void ShowBox(const std::string& /*text*/) {}
   // A line of the game report (UTF-8).

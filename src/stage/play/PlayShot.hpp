@@ -48,9 +48,11 @@ class cShot {
   double crossX = 0.0, crossY = 0.0;
   bool bWaveStarted = false;
 
-  // Swords: the frame shown, the sub-steps it has shown, and its box size.
+  // Swords: the frame shown, the sub-steps it has shown, and the frame its
+  // box was last placed for (the one drawn; -1 before the first).
   int nFrame = 0;
   int nFrameSteps = 0;
+  int nShownFrame = -1;
 
   std::vector<int> hitList;
   bool bPresent = true, bVisible = false;

@@ -129,12 +129,22 @@ void cPlay::SteerShot(cShot& sh) {
     sh.velX = sh.speed * (b.x - a.x) / d;
     sh.velY = sh.speed * (b.y - a.y) / d;
   };
+  // The aim of kinds 1 to 3 allows for the auto-scroll as a launch aim does:
+  // at a target that moves with the scroll, the shot flies straight at it
+  // relative to the view, its velocity on the stage that plus the scroll.
+  auto aimAt = [&](const cChara* t) {
+    steerTo(t);
+    if (!t || !t->rec.bScrollSync || sh.rec.bScrollSync) return;
+    sh.velX += camX.SyncStep();
+    sh.velY += camY.SyncStep();
+    sh.speed = std::hypot(sh.velX, sh.velY);
+  };
   const int kind = sh.nMoveKind;
   switch (kind) {
     case 1:
     case 2:
     case 3:
-      if (sh.nTicks == TickOfDistance(p[0], sh.speed)) steerTo(targetOf(kind));
+      if (sh.nTicks == TickOfDistance(p[0], sh.speed)) aimAt(targetOf(kind));
       break;
     case 4:
     case 5:

@@ -41,6 +41,7 @@ void cPlay::SwordStep(cShot& sh) {
     return;
   }
   const SwordFrame& f = type->frames[static_cast<std::size_t>(sh.nFrame)];
+  sh.nShownFrame = sh.nFrame;
   const int k = std::max<int>(1, sh.rec.nSizeHbl);
   const bool right = owner->FacesRight();
   sh.bFacesRight = f.nPlacement == 1 ? !right : right;

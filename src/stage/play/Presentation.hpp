@@ -15,7 +15,14 @@ constexpr std::size_t kMaxShown = 256;
 // Display modes of messages and pictures.
 enum ShowMode { kShowUntilKey = 0, kShowUntilStageEnd = 1, kShowForTime = 2 };
 
-// One message window. Kind 1 is a message; 0 an invisible timer entry.
+// Kinds of message windows.
+enum MsgKind { kMsgTimer = 0, kMsgText = 1, kMsgPicturePopUp = 2, kMsgIconPopUp = 3 };
+
+// Pop-ups rise above their character for this many frames.
+constexpr int kPopUpFrames = 30;
+
+// One message window: a message, an invisible timer entry, or a pop-up
+// rising above a character (a picture, or the extra-life icon).
 struct MsgWindow {
   int nSerial = 0;  // tells the window apart after a wait
   int nKind = 1;
@@ -42,6 +49,8 @@ struct MsgWindow {
   bool bLatched = false;
   double latchX = 0, latchY = 0;
   int x = 0, y = 0;  // top-left on the screen in this frame
+  // A picture pop-up's picture: source kind, number and cell.
+  int nPicSource = 0, nPicNumber = 0, nPicCell = 0;
 };
 
 // One picture of the project's picture list shown over the play (the

@@ -107,6 +107,7 @@ void cStageScene::Init() {
   if (sm.prevScene != kSceneStage) LoadStagePictures();
   backgrounds_.Load(PlayStage().backgrounds);
   effects_.Load(Database().effects);
+  swords_.Load(Database().swordTypes);
   PlayContext ctx;
   ctx.stage = &PlayStage();
   ctx.kept = &KeptStage();
@@ -142,7 +143,10 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   // start may show its own).
   pictures_.Clear();
   DDSetVirtualBackBuffer(false);
-  if (!play_->SetStage(loadStage, restartMusic)) {
+  settingUp_ = true;
+  const bool built = play_->SetStage(loadStage, restartMusic);
+  settingUp_ = false;
+  if (!built) {
     PostClose();
     return;
   }
@@ -235,6 +239,7 @@ void cStageScene::DrawFrame(bool advance) {
   // Places reached in a manual registration mode: F3 enters them.
   if (state == kStageClear && ManualRankingOffered()) overlay.notice = System().Label(kManualRankingNotice);
   overlay.effects = &effects_;
+  overlay.swords = &swords_;
   overlay.backgroundsOnly = state == kStagePause && System().bHidePlayWhilePaused != 0;
   overlay.pictures = &pictures_;
   overlay.screenEffect = &screenEffect_;
@@ -523,6 +528,10 @@ int cStageScene::FadeOutState() {
   // it from its initialisation.
   if (sm.curScene == kSceneStage) state = -1;
   return 1;
+}
+
+bool cStageScene::TakesWaits() const {
+  return hooks_.beginWaitFrame && hooks_.presentWaitFrame && state == kStagePlay && !waiting_ && !settingUp_;
 }
 
 void cStageScene::RunWait(const WaitRequest& request) {

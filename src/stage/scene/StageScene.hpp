@@ -12,6 +12,7 @@
 #include "stage/draw/BackgroundDraw.hpp"
 #include "stage/draw/EffectDraw.hpp"
 #include "stage/draw/PresentDraw.hpp"
+#include "stage/draw/SwordDraw.hpp"
 #include "stage/play/PlayServices.hpp"
 #include "stage/scene/StageMenu.hpp"
 #include "stage/scene/StageRanking.hpp"
@@ -55,6 +56,9 @@ class cStageScene : public cScene {
   // The modal wait loop: the play stands still, the frame is drawn, until the
   // request ends.
   void RunWait(const WaitRequest& request);
+  // Only a play frame can stop for a wait: not the set-up of a stage (its
+  // stage-start flows), nor a wait that runs already.
+  bool TakesWaits() const;
 
   const cPlay* Play() const { return play_.get(); }
   // The banner of the start state shown this frame (-1: none); the results
@@ -72,6 +76,7 @@ class cStageScene : public cScene {
     void StartBgm(int number, int param) override;
     int PlayingBgm() const override;
     void WaitModal(const WaitRequest& request) override { scene_.RunWait(request); }
+    bool TakesWaits() const override { return scene_.TakesWaits(); }
     void ShowBox(const std::string& text) override;
     void CloseProgram() override;
     TextExtent MeasureText(const std::string& text) const override;
@@ -144,9 +149,11 @@ class cStageScene : public cScene {
   std::unique_ptr<cPlay> play_;
   BackgroundLayers backgrounds_;
   EffectPictures effects_;
+  SwordPictures swords_;
   ShownPictureSheets pictures_;
   ScreenEffectView screenEffect_;
   bool waiting_ = false;  // a modal wait runs: its frames are frozen
+  bool settingUp_ = false;  // the play's SetStage runs
   StageMenu menu_;
   int counter_ = 0;
   int banner_ = -1;
