@@ -4,31 +4,18 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "AudioFixtures.hpp"
+#include "support/SoxStat.hpp"
 
 using namespace audiotest;
 using testsupport::RunProgram;
 using testsupport::RunTarvik;
 
 namespace {
-const char* kSox = "/usr/bin/sox";
-
-// "stat" of a stretch of the file's left channel (sox's rough frequency is
-// only right for one channel): RMS amplitude and rough frequency.
-struct Stat {
-  double rms = -1;
-  double freq = -1;
-};
-Stat Measure(const std::filesystem::path& wav, double start, double length) {
-  auto r = RunProgram(kSox, {wav.string(), "-n", "trim", std::to_string(start), std::to_string(length), "remix", "1", "stat"});
-  Stat s;
-  std::smatch m;
-  if (std::regex_search(r.out, m, std::regex(R"(RMS\s+amplitude:\s+([0-9.]+))"))) s.rms = std::stod(m[1]);
-  if (std::regex_search(r.out, m, std::regex(R"(Rough\s+frequency:\s+([0-9]+))"))) s.freq = std::stod(m[1]);
-  return s;
-}
+using testsupport::kSox;
+using testsupport::MeasureWav;
+using testsupport::SoxStat;
 
 // The music list of the fixture game: the default project's title piece, then
 // pieces with other names than the fixed files of the music slots.
@@ -84,15 +71,15 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
     return wav;
   };
   auto wav = run("a.wav");
-  auto whole = Measure(wav, 0, 10);
+  auto whole = MeasureWav(wav, 0, 10);
   ASSERT_GE(whole.rms, 0) << "sox could not read " << wav;
   EXPECT_EQ(std::filesystem::file_size(wav), 44u + 420u * 735u * 4u);
 
-  EXPECT_EQ(Measure(wav, 0, 0.149).rms, 0);  // nothing before frame 10
-  EXPECT_GT(Measure(wav, 0.16, 0.08).rms, 0.02);  // the decide sound
-  EXPECT_EQ(Measure(wav, 0.5, 0.45).rms, 0);  // it has ended; no music yet
+  EXPECT_EQ(MeasureWav(wav, 0, 0.149).rms, 0);  // nothing before frame 10
+  EXPECT_GT(MeasureWav(wav, 0.16, 0.08).rms, 0.02);  // the decide sound
+  EXPECT_EQ(MeasureWav(wav, 0.5, 0.45).rms, 0);  // it has ended; no music yet
   for (double at : {1.1, 2.3}) {  // the Ogg tone, and again after it looped at 1.98 s
-    Stat ogg = Measure(wav, at, 0.5);
+    SoxStat ogg = MeasureWav(wav, at, 0.5);
     EXPECT_NEAR(ogg.rms, 0.5 / std::sqrt(2.0), 0.03) << at;
     EXPECT_NEAR(ogg.freq, 440, 15) << at;
   }
@@ -100,8 +87,8 @@ TEST(AudioRun, SoundOggAndLoopingMidiLandWhereExpected) {
   // 2.9833 s, and near silence between (the Ogg tone has stopped).
   const double start = 179.0 / 60;
   for (int beat : {0, 1, 3, 6}) {
-    double stroke = Measure(wav, start + 0.5 * beat, 0.05).rms;
-    double gap = Measure(wav, start + 0.5 * beat + 0.3, 0.15).rms;
+    double stroke = MeasureWav(wav, start + 0.5 * beat, 0.05).rms;
+    double gap = MeasureWav(wav, start + 0.5 * beat + 0.3, 0.15).rms;
     EXPECT_GT(stroke, 0.01) << "beat " << beat;
     EXPECT_LT(gap, stroke / 4) << "beat " << beat;
   }
@@ -130,8 +117,8 @@ TEST(AudioRun, SystemSoundsTakeTheNamesOfTheProjectSettings) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   std::string report = testsupport::ReadFile(game / "Report_Game.txt");
   EXPECT_EQ(report.find("の読み込みに失敗しました"), std::string::npos) << report;
-  EXPECT_EQ(Measure(wav, 0, 0.149).rms, 0);
-  EXPECT_GT(Measure(wav, 0.16, 0.08).rms, 0.02);
+  EXPECT_EQ(MeasureWav(wav, 0, 0.149).rms, 0);
+  EXPECT_GT(MeasureWav(wav, 0.16, 0.08).rms, 0.02);
 }
 
 TEST(AudioRun, MusicRequestsPlayTheProjectsMusicList) {
@@ -150,22 +137,22 @@ TEST(AudioRun, MusicRequestsPlayTheProjectsMusicList) {
   std::string report = testsupport::ReadFile(game / "Report_Game.txt");
   EXPECT_EQ(report.find("Midi "), std::string::npos) << report;  // every piece was found
 
-  Stat loud = Measure(wav, 0.3, 0.5);  // the options piece, at volume 100
+  SoxStat loud = MeasureWav(wav, 0.3, 0.5);  // the options piece, at volume 100
   EXPECT_NEAR(loud.rms, 0.5 / std::sqrt(2.0), 0.03);
   EXPECT_NEAR(loud.freq, 440, 15);
-  EXPECT_EQ(Measure(wav, 1.3, 0.6).rms, 0);  // it ended after its second and did not restart
-  Stat quiet = Measure(wav, 2.2, 0.5);  // the same file at volume 50
+  EXPECT_EQ(MeasureWav(wav, 1.3, 0.6).rms, 0);  // it ended after its second and did not restart
+  SoxStat quiet = MeasureWav(wav, 2.2, 0.5);  // the same file at volume 50
   EXPECT_NEAR(quiet.freq, 440, 15);
   EXPECT_NEAR(20 * std::log10(quiet.rms / loud.rms), -6.02, 0.1);
   // The ".MID" entry plays bgm/Beat.mid: a stroke every half second from
   // frame 200 on, and near silence between.
   const double start = 199.0 / 60;
   for (int beat : {0, 1, 2}) {
-    double stroke = Measure(wav, start + 0.5 * beat, 0.05).rms;
+    double stroke = MeasureWav(wav, start + 0.5 * beat, 0.05).rms;
     EXPECT_GT(stroke, 0.01) << "beat " << beat;
-    EXPECT_LT(Measure(wav, start + 0.5 * beat + 0.3, 0.15).rms, stroke / 4) << "beat " << beat;
+    EXPECT_LT(MeasureWav(wav, start + 0.5 * beat + 0.3, 0.15).rms, stroke / 4) << "beat " << beat;
   }
-  EXPECT_LT(Measure(wav, 299.0 / 60 + 0.3, 1.2).rms, 0.001);  // number 0 stopped the music
+  EXPECT_LT(MeasureWav(wav, 299.0 / 60 + 0.3, 1.2).rms, 0.001);  // number 0 stopped the music
 }
 
 TEST(AudioRun, HeadlessWithoutAFilePlaysSilently) {

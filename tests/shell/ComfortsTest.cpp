@@ -47,6 +47,16 @@ struct ComfortGame {
     args.insert(args.end(), options.begin(), options.end());
     return testsupport::RunProgram("/usr/bin/env", args);
   }
+  // A two-frame run with `file` (when given) as the player's settings file,
+  // writing its state at the end to end.json.
+  testsupport::RunResult RunWithSettings(const char* file, std::vector<std::string> options) const {
+    if (file) {
+      std::filesystem::create_directories(SettingsFile().parent_path());
+      WriteFile(SettingsFile(), file);
+    }
+    options.insert(options.end(), {"--dump-state", (dir / "end.json").string()});
+    return Run(2, {}, options);
+  }
   nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(ReadFile(dir / name)); }
   std::string DumpAt(int frame, const std::string& name) const {
     return std::to_string(frame) + ":" + (dir / name).string();
@@ -86,13 +96,7 @@ TEST(Comforts, OptionsWinOverTheSettingsFileAndADamagedFileIsLeftAsItIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file ? c.file : "no file");
     ComfortGame g;
-    if (c.file) {
-      std::filesystem::create_directories(g.SettingsFile().parent_path());
-      WriteFile(g.SettingsFile(), c.file);
-    }
-    auto options = c.options;
-    options.insert(options.end(), {"--dump-state", (g.dir / "end.json").string()});
-    auto r = g.Run(2, {}, options);
+    auto r = g.RunWithSettings(c.file, c.options);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto player = g.Dump("end.json")["player"];
     EXPECT_EQ(player["scale"], c.scale);
@@ -125,13 +129,7 @@ TEST(Comforts, BadOptionValuesStopTheStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ComfortGame g;
-    if (c.file) {
-      std::filesystem::create_directories(g.SettingsFile().parent_path());
-      WriteFile(g.SettingsFile(), c.file);
-    }
-    auto options = c.options;
-    options.insert(options.end(), {"--dump-state", (g.dir / "end.json").string()});
-    auto r = g.Run(2, {}, options);
+    auto r = g.RunWithSettings(c.file, c.options);
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(g.dir / "end.json"));  // no game was started

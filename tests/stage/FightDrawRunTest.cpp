@@ -84,6 +84,7 @@ TEST(FightDraw, ASwordIsDrawnInFrontOfItsOwnerTurnedWithIt) {
     testsupport::EditDataFile(dir / "data/database/SwordType.dat", [&](json& j) {
       json frame = {{"offsetX", 0}, {"offsetY", 0}, {"mirrorX", 0},  {"mirrorY", 0}, {"placement", 0},
                     {"pictureX", 0}, {"pictureY", 0}, {"width", 32}, {"height", 32}, {"duration", 10}};
+      j["records"].erase(j["records"].begin() + 1, j["records"].end());  // the test's sword is type 1
       j["records"].push_back({{"name", "split"}, {"file1", file}, {"file2", ""}, {"flags", 0}, {"frames", {frame}}});
     });
     WriteFile(dir / "System.ini", c.ini);

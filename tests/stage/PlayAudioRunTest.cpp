@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "stage/StageGame.hpp"
+#include "support/SoxStat.hpp"
 
 namespace playaudio {
 
@@ -16,20 +16,9 @@ using stagegame::json;
 using testsupport::RunProgram;
 using testsupport::TempDir;
 
-const char* kSox = "/usr/bin/sox";
-
-// RMS amplitude and sox's rough frequency of a stretch of the left channel.
-struct Heard {
-  double rms = -1, freq = -1;
-};
-Heard Listen(const std::filesystem::path& wav, double start, double length) {
-  auto r = RunProgram(kSox, {wav.string(), "-n", "trim", std::to_string(start), std::to_string(length), "remix", "1", "stat"});
-  Heard h;
-  std::smatch m;
-  if (std::regex_search(r.out, m, std::regex(R"(RMS\s+amplitude:\s+([0-9.]+))"))) h.rms = std::stod(m[1]);
-  if (std::regex_search(r.out, m, std::regex(R"(Rough\s+frequency:\s+([0-9]+))"))) h.freq = std::stod(m[1]);
-  return h;
-}
+using testsupport::kSox;
+using testsupport::MeasureWav;
+using testsupport::SoxStat;
 
 // The stage starts without music; a second into play the hero's flow plays
 // project sound 2 (a 0.3 s tone of 1000 Hz, 16-bit PCM), a second later it starts music
@@ -52,10 +41,13 @@ TEST(PlayAudio, ASoundAndAMusicCommandAreHeardFromTheirFrame) {
   });
   RunProgram(kSox, {"-n", "-b", "16", "-e", "signed-integer", (dir / "wave/Beep.wav").string(), "synth", "0.3", "sine", "1000", "vol", "0.5"});
   RunProgram(kSox, {"-n", (dir / "bgm/Tone.ogg").string(), "synth", "1", "sine", "440", "vol", "0.5"});
+  // The test's own pieces are entry 2 of each list, whatever the default game holds there.
   testsupport::EditDataFile(dir / "data/database/Sound.dat", [](json& j) {
+    j["records"].erase(j["records"].begin() + 2, j["records"].end());
     j["records"].push_back({{"name", "Beep"}, {"file", "wave\\Beep.wav"}, {"flags", 0}});
   });
   testsupport::EditDataFile(dir / "data/database/Bgm.dat", [](json& j) {
+    j["records"].erase(j["records"].begin() + 2, j["records"].end());
     j["records"].push_back({{"name", "Tone"}, {"file", "bgm\\Tone.ogg"}, {"flags", 0}, {"playParam", 100}});
   });
   const auto wav = dir / "play.wav";
@@ -70,16 +62,16 @@ TEST(PlayAudio, ASoundAndAMusicCommandAreHeardFromTheirFrame) {
   ASSERT_GT(soundAt, 0);
   ASSERT_GT(musicAt, soundAt + 30);
   const double sound = (soundAt - 1) / 60.0, music = (musicAt - 1) / 60.0;
-  EXPECT_LT(Listen(wav, sound - 0.4, 0.35).rms, 0.001);  // silence before the sound
-  const Heard beep = Listen(wav, sound + 0.05, 0.2);
+  EXPECT_LT(MeasureWav(wav, sound - 0.4, 0.35).rms, 0.001);  // silence before the sound
+  const SoxStat beep = MeasureWav(wav, sound + 0.05, 0.2);
   EXPECT_GT(beep.rms, 0.1);
   EXPECT_NEAR(beep.freq, 1000, 30);
-  EXPECT_LT(Listen(wav, sound + 0.45, music - sound - 0.5).rms, 0.001);  // the sound ended, no music yet
-  const Heard tone = Listen(wav, music + 0.1, 0.5);
+  EXPECT_LT(MeasureWav(wav, sound + 0.45, music - sound - 0.5).rms, 0.001);  // the sound ended, no music yet
+  const SoxStat tone = MeasureWav(wav, music + 0.1, 0.5);
   EXPECT_GT(tone.rms, 0.1);
   EXPECT_NEAR(tone.freq, 440, 15);
   // It loops: still heard a second and a half later.
-  EXPECT_NEAR(Listen(wav, music + 1.5, 0.3).freq, 440, 15);
+  EXPECT_NEAR(MeasureWav(wav, music + 1.5, 0.3).freq, 440, 15);
 }
 
 }  // namespace playaudio

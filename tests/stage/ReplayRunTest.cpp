@@ -137,7 +137,9 @@ TEST(ReplayRun, F1SavesNothingBeforePlayAndOneFilePerPress) {
   if (first.size() > second.size()) std::swap(first, second);
   const std::string base = first.substr(0, first.size() - std::string(".rpl4_828").size());
   // (Unless the minute changed between the two runs.)
-  if (second.starts_with(base)) EXPECT_EQ(second, base + " (2).rpl4_828");
+  if (second.starts_with(base)) {
+    EXPECT_EQ(second, base + " (2).rpl4_828");
+  }
 }
 
 // The regression of a saved attempt: recorded from a script and saved with

@@ -49,7 +49,7 @@ void TwoAreas(const TempDir& dir, const std::vector<json>& first, const std::vec
   });
   const auto stages = dir / "data" / "stg4";
   for (const char* area : {"c01-1.stg4_000", "c01-2.stg4_000"})
-    std::filesystem::copy_file(stages / "Default.stg4_000", stages / area);
+    std::filesystem::copy_file(stages / "Default.stg4_000", stages / area, std::filesystem::copy_options::overwrite_existing);
   EditDataFile(stages / "c01-1.stg4_000", [&](json& j) {
     std::vector<json> cmds = first;
     cmds.push_back(EndWait(100));

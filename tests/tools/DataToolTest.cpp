@@ -69,7 +69,7 @@ TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
          "stageRecords":[{"stageFile":"a.stg4_828","bestScore":9}],"switches":[1,0],"variables":[5]}})"},
       {"Challenge.dat", R"({"kind":"GameProgress","record":{"challengeRecords":[{"cleared":1,"bestScore":2}]}})"},
       // A kept hero carries the hero's placed character, flows included.
-      {"Story02.dat", R"({"kind":"GameProgress","record":{"heroStock":[{"unreadA":4,
+      {"Story02.dat", R"({"kind":"GameProgress","record":{"heroStock":[{"hp":4,
          "chara":{"x":7,"y":3,"maxHp":40,"flows":[{"cmds":[{"nKind":"ウエイト"}]}]}}]}})"},
       {"KeyConfig.dat", R"({"kind":"KeyConfig","entries":[{"source":8,"code":37},{"source":8,"code":39},
          {"source":8,"code":38},{"source":8,"code":40},{"source":8,"code":90},{"source":8,"code":88},
