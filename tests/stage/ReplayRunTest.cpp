@@ -174,11 +174,14 @@ TEST(ReplayRun, TheTitlesReplayEntryPlaysTheSavedAttemptAsRecorded) {
   for (int f = 45; f <= frames; ++f) {
     const json& d = playback[f];
     ASSERT_TRUE(d.contains("scene")) << "frame " << f;
-    if (d["scene"]["current"] != 4) continue;
+    // (While the stage loads, the scene has no state yet; on the frame the
+    // scene index changes, the view is still the title's.)
+    if (d["scene"]["current"] != 4 || !d["scene"].contains("state")) continue;
     EXPECT_EQ(d["scene"]["gameMode"], 4);
     EXPECT_EQ(d["scene"]["playKind"], 3);
     // The banner of the first pass (the replay starts over at its end).
-    if (compared == 0 && d["scene"]["state"] == 1 && d["scene"]["view"]["banner"] == 2) ++bannerFrames;
+    const int banner = d["scene"].value("view", json::object()).value("banner", -1);
+    if (compared == 0 && d["scene"]["state"] == 1 && banner == 2) ++bannerFrames;
     if (d["scene"]["state"] != 2) continue;
     const int at = d["play"]["framesSinceSetup"];
     if (at < 1 || at > played) continue;
