@@ -5,6 +5,7 @@
 #include "core/FileRead.hpp"
 #include "core/Log.hpp"
 #include "platform/Files.hpp"
+#include "platform/Keys.hpp"
 #include "input/InputScript.hpp"
 #include "input/PadPoll.hpp"
 
@@ -28,6 +29,14 @@ struct FrameInputState {
 FrameInputState& State() {
   static FrameInputState state;
   return state;
+}
+
+// The game keys held now, as bits in the order of kGameKeys.
+unsigned HeldGameKeys() {
+  unsigned held = 0;
+  for (std::size_t i = 0; i < std::size(kGameKeys); ++i)
+    if (platform::IsKeyDown(kGameKeys[i].virtualKey)) held |= 1u << i;
+  return held;
 }
 
 }  // namespace
@@ -76,11 +85,13 @@ void PollFramePad() {
     pad.wButton = f.buttons;
     pad.nDirNumber = PadDirectionSteps(f.dir);
     s.dialogEvents = s.script->DialogEventsAt(s.polls);
+    for (const GameKeyChange& change : s.script->KeyChangesAt(s.polls))
+      platform::SetKeyDown(change.virtualKey, change.down);
   } else {
     PollPad(s.pads, s.config, kJoystickRetry);
     s.dialogEvents = platform::TakeDialogEvents();
   }
-  if (s.recorder) s.recorder->Add({pad.wDir, pad.wButton});
+  if (s.recorder) s.recorder->Add({pad.wDir, pad.wButton}, HeldGameKeys(), s.dialogEvents);
 }
 
 const std::vector<platform::DialogEvent>& FrameDialogEvents() { return State().dialogEvents; }

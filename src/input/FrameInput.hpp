@@ -1,7 +1,8 @@
 #pragma once
 // The game pads of the running program and what the frame loop asks of them.
 // Pad 0 is the player's; scripted input (--input) replaces its devices and
-// --record-input keeps what it held each frame.
+// moves the game keys read beside it; --record-input keeps what pad 0 held
+// each frame, the game keys and what an open dialog got.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "input/Pad.hpp"
@@ -63,6 +64,55 @@ bool ParseButtons(std::string_view s, std::uint16_t& out) {
 constexpr const char* kDialogKeyNames[] = {"", "backspace", "return", "escape", "left",
                                            "right", "up", "down", "tab", "delete"};
 
+// The text of a "text" or "compose" line: \xHH is the byte HH, \\ one
+// backslash; any other backslash stays as it is.
+std::string Unescape(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == '\\') {
+      out += '\\';
+      ++i;
+      continue;
+    }
+    unsigned byte = 0;
+    if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
+      auto [end, ec] = std::from_chars(s.data() + i + 2, s.data() + i + 4, byte, 16);
+      if (ec == std::errc() && end == s.data() + i + 4) {
+        out += static_cast<char>(byte);
+        i += 3;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+// The text as a recording writes it: what the script reader would take for a
+// comment, trim or read as an escape is escaped.
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const bool edgeSpace = c == ' ' && (i == 0 || i + 1 == s.size());
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c == 0x7F || c == '#' || edgeSpace) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
 // A dialog line ("N text ...", "N compose ...", "N key NAME", "N click X Y");
 // false with the reason when it is not one.
 bool ParseDialogLine(const std::string& line, const std::vector<std::string>& f, std::uint64_t& frame,
@@ -77,7 +127,7 @@ bool ParseDialogLine(const std::string& line, const std::vector<std::string>& f,
     const std::size_t at = line.find(f[1]) + f[1].size();
     const std::size_t first = line.find_first_not_of(" \t", at);
     const std::size_t last = line.find_last_not_of(" \t\r");
-    if (first != std::string::npos && last >= first) e.utf8 = line.substr(first, last - first + 1);
+    if (first != std::string::npos && last >= first) e.utf8 = Unescape(line.substr(first, last - first + 1));
     if (e.kind == Kind::kText && e.utf8.empty()) {
       error = "text without characters";
       return false;
@@ -94,11 +144,8 @@ bool ParseDialogLine(const std::string& line, const std::vector<std::string>& f,
     e.key = static_cast<platform::DialogKey>(it - std::begin(kDialogKeyNames));
     return true;
   }
-  std::uint64_t x = 0, y = 0;
-  if (f[1] == "click" && f.size() == 4 && ParseNumber(f[2], x) && ParseNumber(f[3], y)) {
+  if (f[1] == "click" && f.size() == 4 && ParseInt(f[2], e.x) && ParseInt(f[3], e.y)) {
     e.kind = Kind::kClick;
-    e.x = static_cast<int>(x);
-    e.y = static_cast<int>(y);
     return true;
   }
   error = "bad dialog line (text, compose, key NAME, click X Y)";
@@ -107,6 +154,39 @@ bool ParseDialogLine(const std::string& line, const std::vector<std::string>& f,
 
 bool IsDialogLine(const std::vector<std::string>& f) {
   return f.size() >= 2 && (f[1] == "text" || f[1] == "compose" || f[1] == "key" || f[1] == "click");
+}
+
+bool IsGameKeyLine(const std::vector<std::string>& f) {
+  return f.size() >= 2 && (f[1] == "press" || f[1] == "release");
+}
+
+// "N press KEY" or "N release KEY"; false with the reason when it is not one.
+bool ParseGameKeyLine(const std::vector<std::string>& f, std::uint64_t& frame, GameKeyChange& change,
+                      std::string& error) {
+  if (!ParseNumber(f[0], frame) || frame < 1) {
+    error = "bad frame '" + f[0] + "' (N, from 1)";
+    return false;
+  }
+  auto it = f.size() == 3 ? std::find_if(std::begin(kGameKeys), std::end(kGameKeys),
+                                         [&](const GameKey& k) { return f[2] == k.name; })
+                          : std::end(kGameKeys);
+  if (it == std::end(kGameKeys)) {
+    error = "bad game key line (press or release, then f1, f2, f3 or space)";
+    return false;
+  }
+  change = {it->virtualKey, f[1] == "press"};
+  return true;
+}
+
+std::string DialogLine(const platform::DialogEvent& e) {
+  using Kind = platform::DialogEvent::Kind;
+  switch (e.kind) {
+    case Kind::kText: return "text " + Escape(e.utf8);
+    case Kind::kCompose: return e.utf8.empty() ? "compose" : "compose " + Escape(e.utf8);
+    case Kind::kKey: return std::string("key ") + kDialogKeyNames[static_cast<int>(e.key)];
+    case Kind::kClick: return "click " + std::to_string(e.x) + " " + std::to_string(e.y);
+  }
+  return {};
 }
 
 std::string JoinBits(std::uint16_t bits, int count, auto name) {
@@ -143,6 +223,14 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
       script.dialog_.emplace(frame, std::move(e));
       continue;
     }
+    if (IsGameKeyLine(f)) {
+      std::uint64_t frame = 0;
+      GameKeyChange change;
+      std::string why;
+      if (!ParseGameKeyLine(f, frame, change, why)) return fail(why);
+      script.keys_.emplace(frame, change);
+      continue;
+    }
     if (f.size() != 3) return fail("expected FRAMES DIRECTIONS BUTTONS");
     InputRun run;
     if (!ParseFrames(f[0], run)) return fail("bad frames '" + f[0] + "' (N or N-M, from 1)");
@@ -172,8 +260,23 @@ std::vector<platform::DialogEvent> InputScript::DialogEventsAt(std::uint64_t fra
   return events;
 }
 
-void InputRecorder::Add(const PadFrame& pad) {
+std::vector<GameKeyChange> InputScript::KeyChangesAt(std::uint64_t frame) const {
+  std::vector<GameKeyChange> changes;
+  for (auto [it, end] = keys_.equal_range(frame); it != end; ++it) changes.push_back(it->second);
+  return changes;
+}
+
+void InputRecorder::Add(const PadFrame& pad, unsigned gameKeys, const std::vector<platform::DialogEvent>& events) {
   ++frames_;
+  for (std::size_t i = 0; i < std::size(kGameKeys); ++i) {
+    const unsigned bit = 1u << i;
+    if ((gameKeys ^ gameKeys_) & bit)
+      events_.emplace_back(frames_, std::string(gameKeys & bit ? "press " : "release ") + kGameKeys[i].name);
+  }
+  gameKeys_ = gameKeys;
+  for (const platform::DialogEvent& e : events)
+    if (e.kind != platform::DialogEvent::Kind::kKey || e.key != platform::DialogKey::kNone)
+      events_.emplace_back(frames_, DialogLine(e));
   if (!runs_.empty() && runs_.back().pad == pad) {
     runs_.back().last = frames_;
     return;
@@ -184,6 +287,7 @@ void InputRecorder::Add(const PadFrame& pad) {
 std::string InputRecorder::Text() const {
   std::ostringstream out;
   out << "# Tarvik input: FRAMES DIRECTIONS BUTTONS (" << frames_ << " frames recorded)\n";
+  auto event = events_.begin();
   for (const InputRun& r : runs_) {
     std::string frames = std::to_string(r.first);
     if (r.last != r.first) frames += "-" + std::to_string(r.last);
@@ -191,6 +295,7 @@ std::string InputRecorder::Text() const {
     std::string buttons = JoinBits(r.pad.buttons, kPadButtons, [](int i) { return std::to_string(i); });
     out << frames << std::string(frames.size() < 14 ? 14 - frames.size() : 1, ' ') << dir
         << std::string(dir.size() < 20 ? 20 - dir.size() : 1, ' ') << buttons << '\n';
+    for (; event != events_.end() && event->first <= r.last; ++event) out << event->first << ' ' << event->second << '\n';
   }
   return out.str();
 }

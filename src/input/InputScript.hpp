@@ -21,6 +21,16 @@
 //   41  compose かな     # the composition shown; "compose" alone ends it
 //   42  key backspace    # backspace, return, escape, left, right, up, down, tab, delete
 //   43  click 300 240    # the left mouse button at a screen position
+//
+// The text of "text" and "compose" may hold \xHH (the byte HH) and \\ (one
+// backslash): a recording writes "#", a space at either end and control
+// characters that way.
+//
+// The game keys read beside the pad (F1 and F2 save a replay, F3 registers a
+// ranking, space pauses) go down and up on the frames given:
+//
+//   150 press f3
+//   152 release f3
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +42,18 @@ struct PadFrame {
   std::uint16_t dir = 0;
   std::uint16_t buttons = 0;
   bool operator==(const PadFrame&) const = default;
+};
+
+// The keys the game reads beside the pad, as bits of GameKeys.
+struct GameKey {
+  const char* name;
+  int virtualKey;
+};
+inline constexpr GameKey kGameKeys[] = {{"f1", 0x70}, {"f2", 0x71}, {"f3", 0x72}, {"space", 0x20}};
+
+struct GameKeyChange {
+  int virtualKey = 0;
+  bool down = false;
 };
 
 struct InputRun {
@@ -49,20 +71,29 @@ class InputScript {
   const std::vector<InputRun>& Runs() const { return runs_; }
   // The dialog events of frame n, in script order.
   std::vector<platform::DialogEvent> DialogEventsAt(std::uint64_t frame) const;
+  // The game keys that go down or up on frame n, in script order.
+  std::vector<GameKeyChange> KeyChangesAt(std::uint64_t frame) const;
 
  private:
   std::vector<InputRun> runs_;
   std::multimap<std::uint64_t, platform::DialogEvent> dialog_;
+  std::multimap<std::uint64_t, GameKeyChange> keys_;
 };
 
-// Collects pad 0 frame by frame into runs, and writes them as a script.
+// Collects pad 0 frame by frame into runs, with what a dialog got and the
+// game keys that went down or up, and writes them as a script.
 class InputRecorder {
  public:
-  void Add(const PadFrame& pad);
+  // One frame: the pad, the game keys held (bit i: kGameKeys[i]) and the
+  // dialog events.
+  void Add(const PadFrame& pad, unsigned gameKeys = 0, const std::vector<platform::DialogEvent>& events = {});
   std::uint64_t Frames() const { return frames_; }
   std::string Text() const;
 
  private:
   std::vector<InputRun> runs_;
   std::uint64_t frames_ = 0;
+  unsigned gameKeys_ = 0;
+  // The lines of single frames besides the pad runs, in frame order.
+  std::vector<std::pair<std::uint64_t, std::string>> events_;
 };

@@ -110,3 +110,79 @@ TEST(InputScript, RecordingWritesRunsThatReadBack) {
   ASSERT_TRUE(InputScript::Parse(rec.Text(), s, error)) << error;
   for (std::size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(s.At(i + 1), frames[i]) << "frame " << i + 1;
 }
+
+// What a dialog got and the game keys are recorded on their frames, between
+// the pad runs, in a form the reader gives back unchanged: text that holds a
+// comment mark, spaces at its ends, a backslash or a control character
+// included.
+TEST(InputScript, RecordingKeepsDialogEventsAndGameKeys) {
+  using Kind = platform::DialogEvent::Kind;
+  using Key = platform::DialogKey;
+  auto text = [](Kind kind, std::string utf8) {
+    platform::DialogEvent e;
+    e.kind = kind;
+    e.utf8 = std::move(utf8);
+    return e;
+  };
+  platform::DialogEvent backspace, click;
+  backspace.kind = Kind::kKey;
+  backspace.key = Key::kBackspace;
+  click.kind = Kind::kClick;
+  click.x = -3;
+  click.y = 290;
+  const std::vector<std::vector<platform::DialogEvent>> events = {
+      {},
+      {text(Kind::kCompose, "か"), text(Kind::kCompose, "")},
+      {text(Kind::kText, " a#b\\x41 "), backspace},
+      {text(Kind::kText, " "), text(Kind::kText, "\t\r\n")},
+      {click},
+  };
+  const unsigned keys[] = {0, 4, 4, 12, 0};  // F3 down on frame 2, space too on 4
+  InputRecorder rec;
+  for (std::size_t i = 0; i < events.size(); ++i) rec.Add({2, 0}, keys[i], events[i]);
+  rec.Add({}, 0, {text(Kind::kText, "Ａ")});
+  EXPECT_EQ(rec.Text(),
+            "# Tarvik input: FRAMES DIRECTIONS BUTTONS (6 frames recorded)\n"
+            "1-5           right               -\n"
+            "2 press f3\n"
+            "2 compose か\n"
+            "2 compose\n"
+            "3 text \\x20a\\x23b\\\\x41\\x20\n"
+            "3 key backspace\n"
+            "4 press space\n"
+            "4 text \\x20\n"
+            "4 text \\x09\\x0D\\x0A\n"
+            "5 release f3\n"
+            "5 release space\n"
+            "5 click -3 290\n"
+            "6             -                   -\n"
+            "6 text Ａ\n");
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(InputScript::Parse(rec.Text(), s, error)) << error;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const auto got = s.DialogEventsAt(i + 1);
+    ASSERT_EQ(got.size(), events[i].size()) << "frame " << i + 1;
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].kind, events[i][k].kind);
+      EXPECT_EQ(got[k].utf8, events[i][k].utf8);
+      EXPECT_EQ(got[k].key, events[i][k].key);
+      EXPECT_EQ(got[k].x, events[i][k].x);
+      EXPECT_EQ(got[k].y, events[i][k].y);
+    }
+  }
+  const auto f3Down = s.KeyChangesAt(2);
+  ASSERT_EQ(f3Down.size(), 1u);
+  EXPECT_EQ(f3Down[0].virtualKey, 0x72);
+  EXPECT_TRUE(f3Down[0].down);
+  const auto up = s.KeyChangesAt(5);
+  ASSERT_EQ(up.size(), 2u);
+  EXPECT_EQ(up[1].virtualKey, 0x20);
+  EXPECT_FALSE(up[1].down);
+  EXPECT_TRUE(s.KeyChangesAt(3).empty());
+
+  for (const char* bad : {"1 press f4\n", "1 release\n", "1 press f1 f2\n"}) {
+    EXPECT_FALSE(InputScript::Parse(bad, s, error)) << bad;
+    EXPECT_EQ(error, "line 1: bad game key line (press or release, then f1, f2, f3 or space)") << bad;
+  }
+}

@@ -113,3 +113,35 @@ TEST(NameEntry, F3RegistersTheNameEnteredAsShiftJis) {
     if (c.mode == 0) EXPECT_EQ(run["end"]["progress"]["rankingName"], c.want);
   }
 }
+
+// A session recorded with --record-input plays back the same without any
+// other input: F3, the composed and typed name (a space and a comment mark
+// in it) and Return all come back from the recording, and the ranking file
+// is the same byte for byte.
+TEST(NameEntry, ARecordedSessionRegistersTheSameName) {
+  using namespace nameentry;
+  TempDir dir;
+  ManualRankingGame(dir, 0, "aaa");
+  const auto ranking = dir / "user_data" / "challenge" / "c01.rkg";
+  auto run = [&](const std::string& script, const std::string& recording, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--no-wait", "--frames", "200", "--game-dir", dir.path().string(),
+                                     "--input", script, "--record-input", recording};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto r = testsupport::RunTarvik(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+  };
+  WriteFile(dir / "script.txt",
+            "20 down -\n24 down -\n30 - 0\n70 - 0\n170 - 0\n"
+            "156 compose か\n157 text か\n158 text \\x20\n159 text \\x23\n160 key return\n");
+  run((dir / "script.txt").string(), (dir / "first.txt").string(),
+      {"--send-at", "150:256:" + std::to_string(kVkF3), "--send-at", "152:257:" + std::to_string(kVkF3)});
+  ASSERT_TRUE(std::filesystem::exists(ranking));
+  const std::string first = ReadFile(ranking);
+  EXPECT_NE(first.find(Utf8ToSjis("か #")), std::string::npos);
+  std::filesystem::remove(ranking);
+
+  run((dir / "first.txt").string(), (dir / "second.txt").string(), {});
+  ASSERT_TRUE(std::filesystem::exists(ranking)) << ReadFile(dir / "first.txt");
+  EXPECT_TRUE(ReadFile(ranking) == first);
+  EXPECT_EQ(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt"));
+}
