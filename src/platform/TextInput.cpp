@@ -10,6 +10,7 @@ namespace {
 std::atomic<bool> gWanted{false};
 std::mutex gMutex;
 std::vector<DialogEvent> gEvents;
+std::optional<ScreenPoint> gPointer;
 // More than this many waiting events means nobody takes them: the oldest go.
 constexpr std::size_t kMaxEvents = 256;
 }  // namespace
@@ -33,6 +34,16 @@ void PushDialogEvent(const DialogEvent& e) {
 std::vector<DialogEvent> TakeDialogEvents() {
   std::lock_guard lock(gMutex);
   return std::exchange(gEvents, {});
+}
+
+void MovePointerTo(ScreenPoint at) {
+  std::lock_guard lock(gMutex);
+  gPointer = at;
+}
+
+std::optional<ScreenPoint> TakePointerMove() {
+  std::lock_guard lock(gMutex);
+  return std::exchange(gPointer, std::nullopt);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // the input method's composition while it is composed, the editing keys and
 // mouse clicks. The event pump of the main thread fills the queue while a
 // dialog asks for it; the game thread takes the events once per frame.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,17 @@ bool DialogInputWanted();
 void PushDialogEvent(const DialogEvent& e);
 // Game thread: the events since the last call.
 std::vector<DialogEvent> TakeDialogEvents();
+
+// A point of the 640 x 480 screen.
+struct ScreenPoint {
+  int x = 0, y = 0;
+  bool operator==(const ScreenPoint&) const = default;
+};
+// Game thread: the mouse pointer is to go to a point of the screen (a dialog
+// that opens puts it over its button). The window moves it when it next pumps
+// events; without a window nothing moves.
+void MovePointerTo(ScreenPoint at);
+// Main thread: the point asked for since the last call, if any.
+std::optional<ScreenPoint> TakePointerMove();
 
 }  // namespace platform

@@ -70,6 +70,15 @@ struct Window::Impl {
   bool vsync = false;
   bool smooth = false;
 
+  // The pointer over a point of the 640 x 480 picture, wherever the picture
+  // sits in the window and however it is scaled.
+  void WarpPointer(ScreenPoint at) {
+    if (!renderer) return;
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(renderer, static_cast<float>(at.x), static_cast<float>(at.y), &x, &y);
+    SDL_WarpMouseInWindow(window, x, y);
+  }
+
   void ApplyFilter() {
     if (!renderer || !texture) return;
     SDL_RenderSetIntegerScale(renderer, smooth ? SDL_FALSE : SDL_TRUE);
@@ -205,6 +214,7 @@ int Window::RefreshRate() const {
 void Window::PumpEvents() {
   auto& target = MainWindowTarget::Get();
   FollowDialogs();
+  if (auto at = TakePointerMove()) impl_->WarpPointer(*at);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

@@ -10,6 +10,7 @@ void DialogHost::Open(std::unique_ptr<cDialog> dialog) {
   dialog_ = std::move(dialog);
   last_.reset();
   platform::WantDialogInput(true);
+  if (auto home = dialog_->PointerHome()) platform::MovePointerTo(*home);
 }
 
 DialogResult DialogHost::Frame(DDSURFACEDATA* back) {

@@ -6,6 +6,7 @@
 // on top, until the dialog is confirmed or cancelled.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/TextInput.hpp"
@@ -26,6 +27,8 @@ class cDialog {
   virtual ~cDialog() = default;
   virtual DialogResult Step(const DialogInput& in) = 0;
   virtual void Draw(DDSURFACEDATA* back) = 0;
+  // Where the mouse pointer goes when the dialog opens (none: it stays).
+  virtual std::optional<platform::ScreenPoint> PointerHome() const { return std::nullopt; }
 };
 
 // The dialog a scene has open, if any.
@@ -36,7 +39,8 @@ class DialogHost {
   DialogHost(const DialogHost&) = delete;
   DialogHost& operator=(const DialogHost&) = delete;
 
-  // Opens a dialog (closing one already open); keyboard text goes to it.
+  // Opens a dialog (closing one already open); keyboard text goes to it and
+  // the mouse pointer to its home.
   void Open(std::unique_ptr<cDialog> dialog);
   bool Active() const { return dialog_ != nullptr; }
   const cDialog* Current() const { return dialog_.get(); }

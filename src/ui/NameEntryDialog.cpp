@@ -54,6 +54,8 @@ DialogResult cNameEntryDialog::Step(const DialogInput& in) {
   return DialogResult::kOpen;
 }
 
+std::optional<platform::ScreenPoint> cNameEntryDialog::PointerHome() const { return platform::ScreenPoint{kX + 80, kY + 65}; }
+
 void cNameEntryDialog::Draw(DDSURFACEDATA* back) {
   Font& font = MenuFont();
   font.DrawWindowFrame(back, kX, kY, kWidth, kHeight);

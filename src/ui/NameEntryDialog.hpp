@@ -16,6 +16,8 @@ class cNameEntryDialog : public cDialog {
   cNameEntryDialog(const std::string& sjisName, bool english);
   DialogResult Step(const DialogInput& in) override;
   void Draw(DDSURFACEDATA* back) override;
+  // (80, 65) inside the dialog: over the OK button.
+  std::optional<platform::ScreenPoint> PointerHome() const override;
   // The entered name, Shift_JIS.
   const std::string& Name() const { return edit_.Text(); }
   const std::string& Composition() const { return composition_; }

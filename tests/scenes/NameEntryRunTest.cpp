@@ -4,7 +4,10 @@
 // into the name, which the ranking file keeps as Shift_JIS.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -144,4 +147,36 @@ TEST(NameEntry, ARecordedSessionRegistersTheSameName) {
   ASSERT_TRUE(std::filesystem::exists(ranking)) << ReadFile(dir / "first.txt");
   EXPECT_TRUE(ReadFile(ranking) == first);
   EXPECT_EQ(ReadFile(dir / "second.txt"), ReadFile(dir / "first.txt"));
+}
+
+// In a real window (under Xvfb) the name entry puts the mouse pointer over
+// its OK button when it opens: (80, 65) inside the dialog at (240, 220).
+TEST(NameEntry, ThePointerGoesOverOkWhenTheEntryOpens) {
+  using namespace nameentry;
+  TempDir dir;
+  ManualRankingGame(dir, 0, "aaa");
+  WriteFile(dir / "script.txt", "20 down -\n24 down -\n30 - 0\n70 - 0\n");
+  const std::string at = (dir / "open.json").string();
+  const std::string options = "--frames 400 --input '" + (dir / "script.txt").string() + "' --send-at 150:256:" +
+                              std::to_string(kVkF3) + " --send-at 152:257:" + std::to_string(kVkF3) +
+                              " --dump-state '200:" + at + "'";
+  const std::string actions = "until [ -f '" + at + "' ]; do sleep 0.1; done\n" +
+                              "xdotool getwindowgeometry --shell \"$w\" > '" + (dir / "window.txt").string() + "'\n" +
+                              "xdotool getmouselocation --shell > '" + (dir / "pointer.txt").string() + "'\n";
+  auto run = testsupport::RunInXvfb(testsupport::WindowedRunScript(dir.path(), options, actions));
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  ASSERT_EQ(run->exitCode, 0) << run->out;
+  EXPECT_EQ(json::parse(ReadFile(at))["scene"]["state"], 4);
+  auto values = [](const std::string& text) {
+    std::map<std::string, int> v;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (auto eq = line.find('='); eq != std::string::npos) v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return v;
+  };
+  auto window = values(ReadFile(dir / "window.txt"));
+  auto pointer = values(ReadFile(dir / "pointer.txt"));
+  ASSERT_GT(window["WIDTH"], 0) << ReadFile(dir / "window.txt");
+  EXPECT_EQ(pointer["X"], window["X"] + 320 * window["WIDTH"] / 640) << ReadFile(dir / "window.txt");
+  EXPECT_EQ(pointer["Y"], window["Y"] + 285 * window["HEIGHT"] / 480) << ReadFile(dir / "pointer.txt");
 }
