@@ -5,7 +5,6 @@
 #include "data/GameProgress.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
-#include "stage/StageInPlay.hpp"
 
 namespace {
 constexpr int kReplayGameMode = 4;
@@ -20,9 +19,7 @@ bool IsReplayFileName(const std::string& path) {
 bool StartReplay(const std::string& path) {
   GameProgress& p = Progress();
   ResetProgressForNewPlay(p);
-  ReplaySession& r = Replays();
-  if (!LoadReplay(path, PlayStage(), KeptStage(), r.playback, p)) return false;
-  r.playbackPath = path;
+  if (!BeginPlayback(path)) return false;
   SceneManager& sm = Scenes();
   sm.gameMode = kReplayGameMode;
   sm.playKind = kReplayPlayKind;

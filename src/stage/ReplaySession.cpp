@@ -37,7 +37,18 @@ bool SaveReplayTake(ReplayKey key) {
   return true;
 }
 
+bool BeginPlayback(const std::string& path) {
+  ReplaySession& r = Replays();
+  if (!LoadReplay(path, PlayStage(), KeptStage(), r.playback, Progress())) return false;
+  r.playbackPath = path;
+  r.playbackStart = Progress();
+  return true;
+}
+
 bool ReloadPlayback() {
   ReplaySession& r = Replays();
+  // A pass may have changed the play record (the carried hero values of a
+  // clear, say); the next one starts where the first did.
+  Progress() = r.playbackStart;
   return LoadReplay(r.playbackPath, PlayStage(), KeptStage(), r.playback, Progress());
 }

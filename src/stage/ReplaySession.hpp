@@ -21,6 +21,9 @@ struct ReplaySession {
   ReplayTake previous;
   cReplay playback;
   std::string playbackPath;
+  // The play record as playback began: every pass starts from it, also when
+  // the file holds none of its own (version 172 and older).
+  GameProgress playbackStart;
 
   // A recorded attempt starts: the current take becomes the previous one, the
   // current one starts empty with the play record of now and the attempt's
@@ -35,7 +38,13 @@ ReplaySession& Replays();
 // under its default name. False when nothing could be written (reported).
 bool SaveReplayTake(ReplayKey key);
 
-// Reads the playback file again into the stage in play, its kept copy, the
+// Starts playing back a replay file: its stage, its replay and the play
+// record it holds are read over the running ones, and the play record that
+// results is kept for every pass. False when it cannot be read (reported).
+bool BeginPlayback(const std::string& path);
+
+// The play record goes back to the one playback began with, and the
+// playback file is read again into the stage in play, its kept copy, the
 // playback replay and the play record. False when it cannot be read
 // (reported).
 bool ReloadPlayback();

@@ -261,6 +261,29 @@ TEST_F(ReplayFileTest, Version172HasNoPlayRecord) {
   EXPECT_EQ(stage.blocks.size(), 20u);
 }
 
+// Every pass of a playback starts from the play record the first began
+// with, though a pass may change it (a clear stores the hero's carried
+// values): a current file's own record is read again, and for a file of
+// version 172, which holds none, the one playback began with comes back.
+TEST_F(ReplayFileTest, EveryPassStartsFromThePlayRecordPlaybackBeganWith) {
+  for (int version : {172, 828}) {
+    SCOPED_TRACE(version);
+    GameProgress inFile;
+    inFile.lives = 7;
+    const std::string path = Put(ReplayBytes(version, ReplayStage(), SomeReplay(), version > 172 ? &inFile : nullptr));
+    Progress() = GameProgress{};
+    Progress().lives = 42;
+    ASSERT_TRUE(BeginPlayback(path)) << Report();
+    const int began = version > 172 ? 7 : 42;
+    EXPECT_EQ(Progress().lives, began);
+    Progress().lives = 1;
+    Progress().heroStock.emplace_back();
+    ASSERT_TRUE(ReloadPlayback()) << Report();
+    EXPECT_EQ(Progress().lives, began);
+    EXPECT_TRUE(Progress().heroStock.empty());
+  }
+}
+
 TEST_F(ReplayFileTest, NewerDamagedAndShortFilesAreRefused) {
   GameProgress record;
   const std::string good = ReplayBytes(828, ReplayStage(), SomeReplay(), &record);
