@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Text.hpp"
+#include "platform/Png.hpp"
 #include "stage/StageGame.hpp"
 
 namespace nameentry {
@@ -26,11 +27,11 @@ constexpr int kVkF3 = 0x72;
 
 // A challenge game whose first stage clears at once and stays in the clear
 // until button 0; the ranking mode and name of the options as given.
-void ManualRankingGame(const TempDir& dir, int mode, const std::string& optionName) {
-  stagegame::MakeGame(dir, [](json& s) {
+void ManualRankingGame(const TempDir& dir, int mode, const std::string& optionName, bool clearBanner = false) {
+  stagegame::MakeGame(dir, [&](json& s) {
     stagegame::FloorAndHero(s);
     s["settings"]["shortClear"] = 0;
-    s["settings"]["clearBanner"] = 0;
+    s["settings"]["clearBanner"] = clearBanner ? 1 : 0;
     s["charas"][0]["flows"] = {{{"nTrigger", 0}, {"cmds", {{{"nKind", "ステージクリア"}}}}}};
   });
   EditDataFile(dir / "data" / "System.dat", [](json& j) {
@@ -179,4 +180,35 @@ TEST(NameEntry, ThePointerGoesOverOkWhenTheEntryOpens) {
   ASSERT_GT(window["WIDTH"], 0) << ReadFile(dir / "window.txt");
   EXPECT_EQ(pointer["X"], window["X"] + 320 * window["WIDTH"] / 640) << ReadFile(dir / "window.txt");
   EXPECT_EQ(pointer["Y"], window["Y"] + 285 * window["HEIGHT"] / 480) << ReadFile(dir / "pointer.txt");
+}
+
+// The clear stays shown under the open name entry: its banner (still fading
+// in) looks as on the frame before F3 opened the dialog.
+TEST(NameEntry, TheClearBannerStaysUnderTheOpenEntry) {
+  using namespace nameentry;
+  TempDir dir;
+  ManualRankingGame(dir, 0, "aaa", true);
+  WriteFile(dir / "script.txt", "20 down -\n24 down -\n30 - 0\n70 - 0\n");
+  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "166", "--game-dir", dir.path().string(),
+                                   "--input", (dir / "script.txt").string(), "--send-at",
+                                   "150:256:" + std::to_string(kVkF3), "--send-at", "152:257:" + std::to_string(kVkF3),
+                                   "--screenshot", "149:" + (dir / "before.png").string(), "--screenshot",
+                                   "165:" + (dir / "open.png").string(), "--dump-state",
+                                   "165:" + (dir / "open.json").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(json::parse(ReadFile(dir / "open.json"))["scene"]["state"], 4);
+  // The banner's rows above the dialog (whose frame begins at y 219).
+  auto bannerRows = [](const std::filesystem::path& png) {
+    std::vector<std::uint32_t> pixels, rows;
+    int w = 0, h = 0;
+    std::string error;
+    EXPECT_TRUE(platform::ReadPng(png.string(), pixels, w, h, error)) << error;
+    if (w != 640 || h != 480) return rows;
+    for (int y = 192; y < 218; ++y)
+      for (int x = 256; x < 384; ++x) rows.push_back(pixels[static_cast<std::size_t>(y * w + x)]);
+    return rows;
+  };
+  const auto before = bannerRows(dir / "before.png");
+  ASSERT_EQ(before.size(), 128u * 26u);
+  EXPECT_TRUE(bannerRows(dir / "open.png") == before);
 }

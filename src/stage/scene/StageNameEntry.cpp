@@ -36,6 +36,7 @@ bool cStageScene::ManualRankingKey() {
   }
   dialog_.Open(std::make_unique<cNameEntryDialog>(Progress().rankingName, Settings().English == 1));
   DrawFrame(false);
+  DrawClearOverlays();
   return true;
 }
 
@@ -43,7 +44,9 @@ bool cStageScene::NameEntryFrame() {
   if (!dialog_.Active()) return false;
   FramePad();
   ApplyMenuFilters();
+  // The clear stays shown under the dialog, its banner and results too.
   DrawFrame(false);
+  DrawClearOverlays();
   const DialogResult result = dialog_.Frame(&Display().BackBuffer);
   if (result == DialogResult::kOpen) return true;
   if (result == DialogResult::kOk) {

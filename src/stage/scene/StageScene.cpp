@@ -394,9 +394,7 @@ int cStageScene::ClearState() {
   FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
   DrawFrame(true);
-  if (s.bClearBanner)
-    DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
-  if (ResultsShown()) DrawResultsWindow(Back(), kResultsX, kResultsY, LayOutResults(System(), reach_));
+  DrawClearOverlays();
   bool leave = false;
   if (s.bShortClear) {
     leave = counter_ >= kClearCounterDone;
@@ -412,6 +410,12 @@ int cStageScene::ClearState() {
   }
   if (leave) LeaveClear();
   return 1;
+}
+
+void cStageScene::DrawClearOverlays() {
+  if (play_->Settings().bClearBanner)
+    DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
+  if (ResultsShown()) DrawResultsWindow(Back(), kResultsX, kResultsY, LayOutResults(System(), reach_));
 }
 
 std::string cStageScene::ClearLeadsTo() const {

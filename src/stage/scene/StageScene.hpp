@@ -140,6 +140,8 @@ class cStageScene : public cScene {
   // manual and the clear is not the short one.
   bool ManualRankingOffered() const;
   void DrawFrame(bool advance);
+  // The clear banner and the results window over the frame of the clear.
+  void DrawClearOverlays();
   // The results window shows once the clear counter is done, when rankings
   // apply and the clear is not the short one.
   bool ResultsShown() const;
