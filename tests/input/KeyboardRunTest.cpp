@@ -22,6 +22,9 @@ std::set<std::pair<std::string, std::string>> RecordedRuns(const std::filesystem
     std::istringstream f(line);
     std::string frames, dirs, buttons;
     f >> frames >> dirs >> buttons;
+    // (Lines of single frames: game keys and dialog events.)
+    if (dirs == "press" || dirs == "release" || dirs == "text" || dirs == "compose" || dirs == "key" || dirs == "click")
+      continue;
     seen.insert({dirs, buttons});
   }
   return seen;
@@ -82,6 +85,10 @@ TEST(KeyboardRun, ConfiguredButtonsOnPunctuationModifierPadAndLockKeys) {
   for (const auto& [dirs, b] : seen) buttons.insert(b);
   EXPECT_EQ(buttons, (std::set<std::string>{"-", "0", "1", "2", "3", "4", "5", "6", "7"}))
       << testsupport::ReadFile(dir / "rec.txt");
+  // Space is also a game key of its own (the pause), kept as it went down and up.
+  const std::string recorded = testsupport::ReadFile(dir / "rec.txt");
+  EXPECT_NE(recorded.find(" press space\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find(" release space\n"), std::string::npos) << recorded;
 }
 
 TEST(KeyCodes, EveryKeyOfACommonKeyboardHasItsOwnCode) {
