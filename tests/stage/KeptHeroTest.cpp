@@ -2,6 +2,7 @@
 // record, flows and position included.
 #include <gtest/gtest.h>
 
+#include "PlayFixture.hpp"
 #include "data/GameProgress.hpp"
 #include "stage/StageInPlay.hpp"
 
@@ -35,4 +36,24 @@ TEST(KeptHero, SavesCarryTheWholeCharacterRecord) {
   RecordWriter again = OpenRecordFileWrite();
   back.WriteRecord(again);
   EXPECT_EQ(again.Bytes(), out.Bytes());
+}
+
+// A copy of the play record taken before a clear (a replay keeps one of the
+// start of each attempt) keeps the carried hero it had: the values stored at
+// a later clear do not reach it.
+TEST(KeptHero, ACopyOfThePlayRecordKeepsTheCarriedHeroItHad) {
+  UseStageCharaForKeptHeroes();
+  playtest::PlayFixture f(playtest::StageWithFloor(20, 15, 10, 2, 4));
+  f.sys.carryOver.assign(kCarriedValueCount, 0);
+  f.sys.carryOver[0] = 1;  // the picture, a value of the character record
+  ASSERT_TRUE(f.play->SetStage(false, false));
+  ASSERT_NE(f.play->Hero(), nullptr);
+  f.play->Hero()->nPicture = 5;
+  f.play->StoreCarried();
+  const GameProgress atStart = f.progress;
+  f.play->Hero()->nPicture = 9;
+  f.play->StoreCarried();
+  auto picture = [](const GameProgress& p) { return static_cast<const cStageChara&>(*p.heroStock.at(0).chara).nPicture; };
+  EXPECT_EQ(picture(f.progress), 9);
+  EXPECT_EQ(picture(atStart), 5);
 }

@@ -81,7 +81,11 @@ void cPlay::StoreCarried() {
   if (!hero_) return;
   const cChara& h = *hero_;
   HeroStock& kept = KeptHero(progress_);
-  cStageChara& to = static_cast<cStageChara&>(*kept.chara);
+  // The values go into a fresh record: a copy of the play record taken
+  // earlier (the start of an attempt a replay keeps) keeps the one it shares.
+  auto fresh = std::make_shared<cStageChara>(static_cast<const cStageChara&>(*kept.chara));
+  kept.chara = fresh;
+  cStageChara& to = *fresh;
   // The hero as it is now: its look may have been changed by commands.
   cStageChara now = h.rec;
   now.nPictureSource = static_cast<std::int8_t>(h.nPictureSource);
