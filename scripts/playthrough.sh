@@ -20,6 +20,9 @@ fi
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "playthrough: $tool is missing (scripts/setup.sh installs it)" >&2; exit 77; }
 done
+# SDL's X11 back end leaves a few allocations of its system libraries behind
+# at exit; a sanitizer build must not fail on those.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Inside the display: a window manager when there is one, then the game.
 inner='
   if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 0.5; fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Plays the whole default game in a window: the keys of the title and the
 world map typed with xdotool, each stage played by its kept input script
-(--stage-input), screenshots taken with the screenshot key (F12) of the
-title, the map, every stage and its results.
+(--stage-input) while fast-forward (Tab) is held, screenshots taken with
+the screenshot key (F12) of the title, the map, every stage and its
+results.
 
 usage: playthrough.py PROGRAM GAME_DIR PLAYS_DIR OUT_DIR
 
@@ -85,10 +86,16 @@ class Window:
             time.sleep(0.05)
         self.fail("no %s within %d s" % (what, TIMEOUT))
 
+    def hold(self, name, down=True):
+        # The window is gone once Escape closed it: xdotool's complaint then
+        # is no fault.
+        subprocess.run(["xdotool", "keydown" if down else "keyup", "--window", self.window, name],
+                       stderr=subprocess.DEVNULL)
+
     def key(self, name):
-        subprocess.run(["xdotool", "keydown", "--window", self.window, name])
+        self.hold(name)
         time.sleep(0.08)
-        subprocess.run(["xdotool", "keyup", "--window", self.window, name])
+        self.hold(name, False)
 
     def press(self, key, wanted, what):
         """Types a pad key (again, when it did not show) until the state
@@ -148,10 +155,13 @@ def main():
             w.press("up", wg.in_scene(wg.SCENE_MAP, wg.MAP_QUESTION, questionRow=0), "yes")
             w.screenshot("map-" + stage)
             w.press("0", lambda d: d["scene"]["current"] == wg.SCENE_STAGE, stage)
+        # Fast-forward (Tab held) while the stage plays itself.
+        w.hold("Tab")
         w.wait(lambda d: d["scene"]["current"] == wg.SCENE_STAGE and d.get("play", {}).get("playFrames", 0) >= 300,
                "the middle of " + stage)
         w.screenshot("stage-" + stage)
         w.wait(wg.in_scene(wg.SCENE_STAGE, wg.STAGE_CLEAR, resultsShown=1), "the results of " + stage)
+        w.hold("Tab", False)
         w.screenshot("results-" + stage)
         w.press("0", lambda d: d["scene"]["current"] == wg.SCENE_MAP, "the map after " + stage)
     w.wait(wg.in_scene(wg.SCENE_MAP, wg.MAP_WALK), "the map after the last stage")
