@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -65,11 +66,14 @@ void RefreshCopy(const std::string& installed, const fs::path& user, std::error_
   const fs::path fresh = PartialName(user.string());
   CopyGame(installed, fresh, ec);
   if (!ec) fs::remove_all(user / "data", ec);
-  for (auto it = fs::directory_iterator(fresh, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const fs::path name = it->path().filename();
-    if (name == kGameStamp) continue;
-    fs::remove_all(user / name, ec);
-    if (!ec) fs::rename(it->path(), user / name, ec);
+  // Names taken first: the folder is not read while its entries move out.
+  std::vector<fs::path> names;
+  for (auto it = fs::directory_iterator(fresh, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename() != kGameStamp && it->path().filename() != "user_data")
+      names.push_back(it->path().filename());
+  for (const fs::path& name : names) {
+    if (!ec) fs::remove_all(user / name, ec);
+    if (!ec) fs::rename(fresh / name, user / name, ec);
   }
   if (!ec) fs::rename(fresh / kGameStamp, user / kGameStamp, ec);
   std::error_code ignored;
