@@ -177,6 +177,7 @@ def main():
     at = [end["scene"].get("view", {}).get("mapX"), end["scene"].get("view", {}).get("mapY")]
     if cleared != [switch for _, switch, _ in wg.ROUTE] or at != wg.FINAL_CELL:
         w.fail("the game ended with stages %s cleared and the figure at %s" % (cleared, at))
+    shutil.rmtree(w.dumps)  # kept only when something went wrong
     print("playthrough: every stage cleared in a window, %d screenshots in %s" % (w.shots, w.out))
 
 
