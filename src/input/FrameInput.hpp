@@ -1,8 +1,9 @@
 #pragma once
 // The game pads of the running program and what the frame loop asks of them.
-// Pad 0 is the player's; scripted input (--input) replaces its devices and
-// moves the game keys read beside it; --record-input keeps what pad 0 held
-// each frame, the game keys and what an open dialog got.
+// Pad 0 is the player's; scripted input (--input) replaces its devices, a
+// stage's script (--stage-input) replaces them through that stage, and both
+// move the game keys read beside the pad; --record-input keeps what pad 0
+// held each frame, the game keys and what an open dialog got.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ void ResetPads();
 // Plays the script in file path for pad 0 instead of the devices. False, with
 // the reason, when it cannot be read.
 bool UseInputScript(const std::string& path, std::string& error);
+// Adds a script to play pad 0 through one stage: the scripts added are
+// started in turn by StartStageInputScript, each counted from the poll after
+// its start and played to its last line; before and after, pad 0 is the
+// devices (or the --input script). False, with the reason, when it cannot be
+// read.
+bool AddStageInputScript(const std::string& path, std::string& error);
+// Starts the next stage script added, if any (the frame loop calls it when a
+// stage starts).
+void StartStageInputScript();
 // Keeps pad 0's state of every poll, for WriteInputRecording.
 void StartInputRecording();
 // Writes what was kept as a script to path (temporary file, then renamed).

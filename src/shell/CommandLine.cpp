@@ -78,6 +78,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         return ParseFrameFile(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
       });
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
+  app.add_option("--stage-input", out.stageInputs,
+                 "play pad 0 of the next stage started from the input script FILE, from that stage's first frame "
+                 "to the script's last (repeatable: one script per stage, in turn)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
   std::vector<std::string> sendAt;
@@ -186,6 +191,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   MakeAbsolute(out.dumpState);
   MakeAbsolute(out.inputScript);
   MakeAbsolute(out.recordInput);
+  for (std::string& script : out.stageInputs) MakeAbsolute(script);
   MakeAbsolute(out.audioOut);
   MakeAbsolute(out.stage);
   return std::nullopt;
