@@ -31,7 +31,6 @@
 #include "render/Display.hpp"
 #include "render/FontSet.hpp"
 #include "render/Palette.hpp"
-#include "render/SurfaceTable.hpp"
 #include "scenes/PlayStart.hpp"
 #include "scenes/ReplayStart.hpp"
 #include "shell/AppThreads.hpp"

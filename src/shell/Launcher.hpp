@@ -4,20 +4,9 @@
 // in the game's own window on the stored path. Its frames count as the
 // game's (scripted input, screenshots and state dumps address them as any).
 #include <functional>
-#include <string>
 
 #include "data/PlayerFiles.hpp"
-
-// What the state dump shows of the launcher.
-struct LauncherView {
-  bool shown = false;  // the launcher was shown in this run
-  bool open = false;
-  int drawPath = 1;  // the path chosen (1 Direct3D, 0 DirectDraw)
-  bool noShowAgain = false;
-  std::string focus;   // the control with the focus
-  std::string answer;  // "start" or "cancel" once answered
-};
-const LauncherView& Launcher();
+#include "shell/LauncherView.hpp"
 
 // Runs the launcher, one frame each turn, until it is answered; `pump` serves
 // the window between frames and returns false when the program must end.

@@ -12,7 +12,7 @@
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
 #include "shell/Comforts.hpp"
-#include "shell/Launcher.hpp"
+#include "shell/LauncherView.hpp"
 #include "shell/PlayerSettings.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
