@@ -1,5 +1,7 @@
 #include "ui/LauncherDialog.hpp"
 
+#include <vector>
+
 #include "core/Text.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
@@ -17,6 +19,29 @@ cLauncherDialog::Control Next(cLauncherDialog::Control c, int step) {
   return static_cast<cLauncherDialog::Control>((c + step + n) % n);
 }
 
+// The text in lines no wider than `width`, broken at spaces (a text without
+// spaces stays one line).
+std::vector<std::string> WrapAtSpaces(Font& font, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.Measure(longer).cx > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
 void Outline(DDSURFACEDATA* back, const cLauncherDialog::Rect& r, int out) {
   const int x = r.x - out, y = r.y - out, w = r.w + 2 * out, h = r.h + 2 * out;
   DDFillRect(back, x, y, w, 1, kMarkColour);
@@ -30,7 +55,7 @@ cLauncherDialog::Rect cLauncherDialog::ControlRect(Control c) {
   switch (c) {
     case kDirect3D: return {kGroupX + 20, kGroupY + 28, 200, kRowHeight};
     case kDirectDraw: return {kGroupX + 20, kGroupY + 28 + kRowHeight + 2, 200, kRowHeight};
-    case kNoShowAgain: return {kX + 20, kY + 132, 400, kRowHeight};
+    case kNoShowAgain: return {kX + 20, kY + 128, 400, kRowHeight};
     case kStart: return {kX + kWidth / 2 - kButtonWidth - 12, kButtonY, kButtonWidth, kButtonHeight};
     default: return {kX + kWidth / 2 + 12, kButtonY, kButtonWidth, kButtonHeight};
   }
@@ -103,7 +128,12 @@ void cLauncherDialog::Draw(DDSURFACEDATA* back) {
 
   const std::string note =
       text("詳細な設定は環境設定ファイル「System.ini」で行って下さい。", "Configure the detail settings at \"System.ini\".");
-  font.DrawText(back, kX + kWidth / 2 - font.Measure(note).cx / 2, kY + 166, note, true);
+  const std::vector<std::string> lines = WrapAtSpaces(font, note, kWidth - 32);
+  int y = kY + 180 - 10 * static_cast<int>(lines.size());
+  for (const std::string& line : lines) {
+    font.DrawText(back, kX + kWidth / 2 - font.Measure(line).cx / 2, y, line, true);
+    y += 18;
+  }
 
   auto button = [&](Control c, const std::string& label) {
     const Rect r = ControlRect(c);
