@@ -29,51 +29,55 @@ std::string LauncherClick(int frame, cLauncherDialog::Control c) {
          "\n";
 }
 
+// A way to answer the launcher, as an input script.
+struct LauncherScript {
+  const char* how;
+  std::string script;
+};
+
 struct LauncherRun {
   nlohmann::json first;  // the state after frame 1
   nlohmann::json last;   // the state at the end
   std::string report;
 };
 
-// A game of the default project with Direct3D=2, in dir.
-void MakeLauncherGame(const TempDir& dir) {
-  testsupport::CopyDefaultGame(dir.path());
-  WriteFile(dir / "System.ini", "Direct3D=2\nWindowMode=1\nShowFps=0\nExit\n");
-}
-
-// Runs the game headless for `frames` frames, with the launcher shown when
-// `show`, pad and dialog input from `script`.
-LauncherRun RunLauncherGame(const TempDir& dir, const std::string& script, int frames, bool show = true) {
-  WriteFile(dir / "launcher.input", script);
-  std::filesystem::remove(dir / "Report_Game.txt");
-  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
-                                   "--game-dir", dir.path().string(), "--input", (dir / "launcher.input").string(),
-                                   "--dump-state", "1:" + (dir / "first.json").string(),
-                                   "--dump-state", (dir / "last.json").string()};
-  if (show) args.push_back("--show-launcher");
-  auto r = testsupport::RunTarvik(args);
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  return {nlohmann::json::parse(ReadFile(dir / "first.json")), nlohmann::json::parse(ReadFile(dir / "last.json")),
-          ReadFile(dir / "Report_Game.txt")};
-}
+// A game of the default project with Direct3D=2, run headless.
+struct LauncherGame {
+  TempDir dir;
+  LauncherGame() {
+    testsupport::CopyDefaultGame(dir.path());
+    WriteFile(dir / "System.ini", "Direct3D=2\nWindowMode=1\nShowFps=0\nExit\n");
+  }
+  std::filesystem::path BootFile() const { return dir / "user_data" / "Boot.dat"; }
+  // Runs it for `frames` frames, the launcher shown when `show`, with pad and
+  // dialog input from `script`.
+  LauncherRun Run(const std::string& script, int frames, bool show = true) const {
+    WriteFile(dir / "launcher.input", script);
+    std::filesystem::remove(dir / "Report_Game.txt");
+    std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),
+                                     "--game-dir", dir.path().string(), "--input", (dir / "launcher.input").string(),
+                                     "--dump-state", "1:" + (dir / "first.json").string(),
+                                     "--dump-state", (dir / "last.json").string()};
+    if (show) args.push_back("--show-launcher");
+    auto r = testsupport::RunTarvik(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return {nlohmann::json::parse(ReadFile(dir / "first.json")), nlohmann::json::parse(ReadFile(dir / "last.json")),
+            ReadFile(dir / "Report_Game.txt")};
+  }
+};
 
 TEST(Launcher, TheChoiceStartsItsPathAndIsKept) {
   using C = cLauncherDialog;
-  struct Case {
-    const char* how;
-    std::string script;
-  };
   // Each chooses DirectDraw, ticks "do not show again" and starts, by frame 14.
-  const Case cases[] = {
+  const LauncherScript cases[] = {
       {"pad", "2 up -\n4 up -\n6 - 0\n8 down -\n10 - 0\n12 down -\n14 - 0\n"},
       {"mouse", LauncherClick(3, C::kDirectDraw) + LauncherClick(6, C::kNoShowAgain) + LauncherClick(14, C::kStart)},
       {"keys", "2 up -\n4 up -\n6 - 0\n8 down -\n10 - 0\n14 key return\n"},
   };
-  for (const Case& c : cases) {
+  for (const LauncherScript& c : cases) {
     SCOPED_TRACE(c.how);
-    TempDir dir;
-    MakeLauncherGame(dir);
-    LauncherRun run = RunLauncherGame(dir, c.script, 40);
+    LauncherGame game;
+    LauncherRun run = game.Run(c.script, 40);
     // Shown on the default path, the start button in focus.
     EXPECT_EQ(run.first["launcher"],
               (nlohmann::json{{"open", true}, {"drawingPath", "Direct3D"}, {"noShowAgain", false},
@@ -87,10 +91,10 @@ TEST(Launcher, TheChoiceStartsItsPathAndIsKept) {
     EXPECT_EQ(run.last["scene"]["current"], 0);
     EXPECT_EQ(run.last["frames"], 40);
     EXPECT_NE(run.report.find("launcher: DirectDraw chosen; the display starts again"), std::string::npos);
-    EXPECT_EQ(ReadFile(dir / "user_data" / "Boot.dat"), LauncherBootFile(0, 1));
+    EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(0, 1));
 
     // The next start asks nothing and takes the stored path.
-    LauncherRun again = RunLauncherGame(dir, "", 3);
+    LauncherRun again = game.Run("", 3);
     EXPECT_FALSE(again.last.contains("launcher"));
     EXPECT_EQ(again.last["display"]["drawingPath"], "DirectDraw");
     EXPECT_EQ(again.last["scene"]["current"], 0);
@@ -98,39 +102,33 @@ TEST(Launcher, TheChoiceStartsItsPathAndIsKept) {
 }
 
 TEST(Launcher, TheStoredPathIsShownAndKeptWhenStartedAsIs) {
-  TempDir dir;
-  MakeLauncherGame(dir);
-  WriteFile(dir / "user_data" / "Boot.dat", LauncherBootFile(0, 0));
-  LauncherRun run = RunLauncherGame(dir, "3 key return\n", 5);
+  LauncherGame game;
+  WriteFile(game.BootFile(), LauncherBootFile(0, 0));
+  LauncherRun run = game.Run("3 key return\n", 5);
   EXPECT_EQ(run.first["launcher"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(run.first["display"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(run.last["display"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(run.last["scene"]["current"], 0);
   EXPECT_EQ(run.report.find("the display starts again"), std::string::npos) << run.report;
-  EXPECT_EQ(ReadFile(dir / "user_data" / "Boot.dat"), LauncherBootFile(0, 0));
+  EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(0, 0));
 }
 
 TEST(Launcher, CancelEndsTheStartAndKeepsNothing) {
-  struct Case {
-    const char* how;
-    std::string script;
-  };
-  const Case cases[] = {
+  const LauncherScript cases[] = {
       {"escape", "4 key escape\n"},
       {"pad cancel", "4 - 1\n"},
       {"cancel button", LauncherClick(4, cLauncherDialog::kCancel)},
       {"return on cancel", "2 down -\n4 key return\n"},
   };
-  for (const Case& c : cases) {
+  for (const LauncherScript& c : cases) {
     SCOPED_TRACE(c.how);
-    TempDir dir;
-    MakeLauncherGame(dir);
-    LauncherRun run = RunLauncherGame(dir, c.script, 40);
+    LauncherGame game;
+    LauncherRun run = game.Run(c.script, 40);
     EXPECT_EQ(run.last["exitReason"], "launcher-cancel");
     EXPECT_EQ(run.last["frames"], 4);
     EXPECT_EQ(run.last["launcher"]["answer"], "cancel");
     EXPECT_FALSE(run.last["scene"].contains("state"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "user_data" / "Boot.dat"));
+    EXPECT_FALSE(std::filesystem::exists(game.BootFile()));
   }
 }
 
@@ -149,23 +147,21 @@ TEST(Launcher, ADamagedOrCutBootFileIsReportedAndWhatItHoldsOffered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    MakeLauncherGame(dir);
-    WriteFile(dir / "user_data" / "Boot.dat", c.bytes);
-    LauncherRun run = RunLauncherGame(dir, "3 key return\n", 5);
+    LauncherGame game;
+    WriteFile(game.BootFile(), c.bytes);
+    LauncherRun run = game.Run("3 key return\n", 5);
     EXPECT_NE(run.report.find(c.reportLine), std::string::npos) << run.report;
     EXPECT_EQ(run.first["launcher"]["drawingPath"], c.offered);
     EXPECT_EQ(run.first["launcher"]["noShowAgain"], false);
     EXPECT_EQ(run.last["display"]["drawingPath"], c.offered);
-    EXPECT_EQ(ReadFile(dir / "user_data" / "Boot.dat"), LauncherBootFile(c.offered == std::string("Direct3D"), 0));
+    EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(c.offered == std::string("Direct3D"), 0));
   }
 }
 
 TEST(Launcher, AHeadlessRunWithoutTheOptionTakesTheStoredPath) {
-  TempDir dir;
-  MakeLauncherGame(dir);
-  WriteFile(dir / "user_data" / "Boot.dat", LauncherBootFile(0, 0));
-  LauncherRun run = RunLauncherGame(dir, "", 3, false);
+  LauncherGame game;
+  WriteFile(game.BootFile(), LauncherBootFile(0, 0));
+  LauncherRun run = game.Run("", 3, false);
   EXPECT_FALSE(run.last.contains("launcher"));
   EXPECT_EQ(run.last["display"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(run.last["scene"]["current"], 0);
