@@ -343,9 +343,6 @@ bool AppInit(const CommandLine& cmd) {
       launcher = false;
     }
   }
-  const int askedPath = settings.Direct3D;
-  if (launcher && !DisplayModeFor(askedPath, gWindow.get()).ok && DisplayModeFor(1 - askedPath, gWindow.get()).ok)
-    settings.Direct3D = 1 - askedPath;
 
   // A stage named on the command line (inside the game folder: as the game names it).
   if (!cmd.stage.empty()) settings.FreeStage = RelativeGamePath(cmd.stage);
@@ -360,9 +357,14 @@ bool AppInit(const CommandLine& cmd) {
   sm.fadeSteps = 10;
   ResetPads();
 
+  const int storedPath = settings.Direct3D;
+  if (launcher && !DisplayModeFor(storedPath, gWindow.get()).ok && DisplayModeFor(1 - storedPath, gWindow.get()).ok)
+    settings.Direct3D = 1 - storedPath;
   const int shownPath = settings.Direct3D;
   if (!StartDisplay(gWindow.get())) return false;
   if (launcher) {
+    // The launcher answers to the player's keys.
+    KeyConfig() = LoadKeyConfig();
     if (!RunLauncher(boot, PumpWhileLoading)) return false;
     if (boot.nDrawPath != shownPath) {
       LogReport("launcher: %s chosen; the display starts again", boot.nDrawPath == 1 ? "Direct3D" : "DirectDraw");

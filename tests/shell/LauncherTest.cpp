@@ -113,6 +113,34 @@ TEST(Launcher, TheStoredPathIsShownAndKeptWhenStartedAsIs) {
   EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(0, 0));
 }
 
+// Full screen at 8 bits allows only DirectDraw (of a palette project): the
+// launcher is shown there, and a start on Direct3D meets the screen-mode
+// refusal.
+TEST(Launcher, APathTheScreenModeRefusesIsNotTheOneShown) {
+  const struct {
+    const char* how;
+    std::string script;
+    const char* exitReason;
+  } cases[] = {
+      {"DirectDraw chosen", "2 up -\n4 up -\n6 - 0\n8 key return\n", "frames"},
+      {"Direct3D kept", "3 key return\n", "init-failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    LauncherGame game;
+    WriteFile(game.dir / "System.ini", "Direct3D=2\nWindowMode=0\nBpp=8\nExit\n");
+    LauncherRun run = game.Run(c.script, 20);
+    EXPECT_EQ(run.first["display"], (nlohmann::json{{"drawingPath", "DirectDraw"}, {"bpp", 8}, {"windowed", false}}));
+    EXPECT_EQ(run.first["launcher"]["drawingPath"], "Direct3D");
+    EXPECT_EQ(run.last["exitReason"], c.exitReason);
+    const bool refused = run.report.find("画面モードが不正です！") != std::string::npos;
+    EXPECT_EQ(refused, std::string(c.exitReason) == "init-failed") << run.report;
+    if (!refused) {
+      EXPECT_EQ(run.last["scene"]["current"], 0);
+    }
+  }
+}
+
 TEST(Launcher, CancelEndsTheStartAndKeepsNothing) {
   const LauncherScript cases[] = {
       {"escape", "4 key escape\n"},

@@ -27,10 +27,10 @@ platform::DialogEvent LauncherClickOn(cLauncherDialog::Control c) {
   return e;
 }
 
-DialogInput Pad(std::uint16_t dirs, std::uint16_t buttons) { return {dirs, buttons, {}}; }
-DialogInput Events(std::vector<platform::DialogEvent> events) { return {0, 0, std::move(events)}; }
+DialogInput LauncherPad(std::uint16_t dirs, std::uint16_t buttons) { return {dirs, buttons, {}}; }
+DialogInput LauncherEvents(std::vector<platform::DialogEvent> events) { return {0, 0, std::move(events)}; }
 
-constexpr std::uint16_t kPadUp = 4, kPadDown = 8, kPadLeft = 1, kPadRight = 2, kPadDecide = 1, kPadCancel = 2;
+constexpr std::uint16_t kLauncherUp = 4, kLauncherDown = 8, kLauncherLeft = 1, kLauncherRight = 2, kLauncherDecide = 1, kLauncherCancel = 2;
 
 }  // namespace
 
@@ -45,34 +45,34 @@ TEST(LauncherDialog, InputsUseAndMoveTheControls) {
     C::Control focus;
   };
   const Case cases[] = {
-      {"nothing", {Pad(0, 0)}, DialogResult::kOpen, 1, false, C::kStart},
-      {"return starts", {Events({LauncherKey(Key::kReturn)})}, DialogResult::kOk, 1, false, C::kStart},
-      {"escape cancels", {Events({LauncherKey(Key::kEscape)})}, DialogResult::kCancel, 1, false, C::kStart},
-      {"pad decide starts", {Pad(0, kPadDecide)}, DialogResult::kOk, 1, false, C::kStart},
-      {"pad cancel cancels", {Pad(0, kPadCancel)}, DialogResult::kCancel, 1, false, C::kStart},
-      {"down and right move on, wrapping", {Pad(kPadDown, 0), Pad(kPadRight, 0)}, DialogResult::kOpen, 1, false,
+      {"nothing", {LauncherPad(0, 0)}, DialogResult::kOpen, 1, false, C::kStart},
+      {"return starts", {LauncherEvents({LauncherKey(Key::kReturn)})}, DialogResult::kOk, 1, false, C::kStart},
+      {"escape cancels", {LauncherEvents({LauncherKey(Key::kEscape)})}, DialogResult::kCancel, 1, false, C::kStart},
+      {"pad decide starts", {LauncherPad(0, kLauncherDecide)}, DialogResult::kOk, 1, false, C::kStart},
+      {"pad cancel cancels", {LauncherPad(0, kLauncherCancel)}, DialogResult::kCancel, 1, false, C::kStart},
+      {"down and right move on, wrapping", {LauncherPad(kLauncherDown, 0), LauncherPad(kLauncherRight, 0)}, DialogResult::kOpen, 1, false,
        C::kDirect3D},
-      {"up and left move back", {Pad(kPadUp, 0), Pad(kPadLeft, 0)}, DialogResult::kOpen, 1, false, C::kDirectDraw},
-      {"tab moves on", {Events({LauncherKey(Key::kTab), LauncherKey(Key::kTab)})}, DialogResult::kOpen, 1, false,
+      {"up and left move back", {LauncherPad(kLauncherUp, 0), LauncherPad(kLauncherLeft, 0)}, DialogResult::kOpen, 1, false, C::kDirectDraw},
+      {"tab moves on", {LauncherEvents({LauncherKey(Key::kTab), LauncherKey(Key::kTab)})}, DialogResult::kOpen, 1, false,
        C::kDirect3D},
-      {"pad decide on a path chooses it", {Pad(kPadUp, 0), Pad(kPadUp, 0), Pad(0, kPadDecide)}, DialogResult::kOpen,
+      {"pad decide on a path chooses it", {LauncherPad(kLauncherUp, 0), LauncherPad(kLauncherUp, 0), LauncherPad(0, kLauncherDecide)}, DialogResult::kOpen,
        0, false, C::kDirectDraw},
-      {"space switches the box", {Pad(kPadUp, 0), Events({LauncherSpace()})}, DialogResult::kOpen, 1, true,
+      {"space switches the box", {LauncherPad(kLauncherUp, 0), LauncherEvents({LauncherSpace()})}, DialogResult::kOpen, 1, true,
        C::kNoShowAgain},
-      {"space switches the box, twice back", {Pad(kPadUp, 0), Events({LauncherSpace()}), Events({LauncherSpace()})},
+      {"space switches the box, twice back", {LauncherPad(kLauncherUp, 0), LauncherEvents({LauncherSpace()}), LauncherEvents({LauncherSpace()})},
        DialogResult::kOpen, 1, false, C::kNoShowAgain},
-      {"space on start starts", {Events({LauncherSpace()})}, DialogResult::kOk, 1, false, C::kStart},
-      {"return with cancel in focus cancels", {Pad(kPadDown, 0), Events({LauncherKey(Key::kReturn)})},
+      {"space on start starts", {LauncherEvents({LauncherSpace()})}, DialogResult::kOk, 1, false, C::kStart},
+      {"return with cancel in focus cancels", {LauncherPad(kLauncherDown, 0), LauncherEvents({LauncherKey(Key::kReturn)})},
        DialogResult::kCancel, 1, false, C::kCancel},
-      {"return elsewhere presses start", {Pad(kPadUp, 0), Events({LauncherKey(Key::kReturn)})}, DialogResult::kOk, 1,
+      {"return elsewhere presses start", {LauncherPad(kLauncherUp, 0), LauncherEvents({LauncherKey(Key::kReturn)})}, DialogResult::kOk, 1,
        false, C::kStart},
       {"clicks choose, switch and start",
-       {Events({LauncherClickOn(C::kDirectDraw), LauncherClickOn(C::kNoShowAgain)}),
-        Events({LauncherClickOn(C::kStart)})},
+       {LauncherEvents({LauncherClickOn(C::kDirectDraw), LauncherClickOn(C::kNoShowAgain)}),
+        LauncherEvents({LauncherClickOn(C::kStart)})},
        DialogResult::kOk, 0, true, C::kStart},
-      {"a click on cancel cancels", {Events({LauncherClickOn(C::kCancel)})}, DialogResult::kCancel, 1, false,
+      {"a click on cancel cancels", {LauncherEvents({LauncherClickOn(C::kCancel)})}, DialogResult::kCancel, 1, false,
        C::kCancel},
-      {"a click beside the controls does nothing", {Events({{Kind::kClick, "", Key::kNone, 2, 2}})},
+      {"a click beside the controls does nothing", {LauncherEvents({{Kind::kClick, "", Key::kNone, 2, 2}})},
        DialogResult::kOpen, 1, false, C::kStart},
   };
   for (const Case& c : cases) {
