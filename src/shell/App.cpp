@@ -365,7 +365,12 @@ bool AppInit(const CommandLine& cmd) {
   if (launcher) {
     // The launcher answers to the player's keys.
     KeyConfig() = LoadKeyConfig();
-    if (!RunLauncher(boot, PumpWhileLoading)) return false;
+    auto pump = [] {
+      if (!PumpWhileLoading()) return false;
+      if (gWindow) gWindow->ShowFrame();
+      return true;
+    };
+    if (!RunLauncher(boot, pump)) return false;
     if (boot.nDrawPath != shownPath) {
       LogReport("launcher: %s chosen; the display starts again", boot.nDrawPath == 1 ? "Direct3D" : "DirectDraw");
       StopDisplay();
