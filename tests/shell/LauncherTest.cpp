@@ -23,10 +23,14 @@ std::string LauncherBootFile(int drawPath, int noLauncher) {
   return bytes;
 }
 
-std::string LauncherClick(int frame, cLauncherDialog::Control c) {
+// The middle of a control, as "X Y".
+std::string LauncherPoint(cLauncherDialog::Control c) {
   const cLauncherDialog::Rect r = cLauncherDialog::ControlRect(c);
-  return std::to_string(frame) + " click " + std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2) +
-         "\n";
+  return std::to_string(r.x + r.w / 2) + " " + std::to_string(r.y + r.h / 2);
+}
+
+std::string LauncherClick(int frame, cLauncherDialog::Control c) {
+  return std::to_string(frame) + " click " + LauncherPoint(c) + "\n";
 }
 
 // A way to answer the launcher, as an input script.
@@ -194,6 +198,26 @@ TEST(Launcher, AHeadlessRunWithoutTheOptionTakesTheStoredPath) {
   EXPECT_EQ(run.last["display"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(run.last["scene"]["current"], 0);
   EXPECT_NE(run.report.find("launcher: not shown in a headless run"), std::string::npos) << run.report;
+}
+
+// In a real window: the mouse chooses DirectDraw and starts, Escape then
+// closes the game that runs on it.
+TEST(Launcher, InAWindowTheMouseChoosesAndStarts) {
+  LauncherGame game;
+  auto click = [](cLauncherDialog::Control c) {
+    return "xdotool mousemove --window \"$w\" " + LauncherPoint(c) + " click 1; sleep 0.3\n";
+  };
+  const std::string script = testsupport::WindowedRunScript(
+      game.dir.path(), "--frames 3600 --dump-state '" + (game.dir / "end.json").string() + "'",
+      click(cLauncherDialog::kDirectDraw) + click(cLauncherDialog::kStart) + "sleep 0.5\n");
+  auto run = testsupport::RunInXvfb(script, "1024x768x24");
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  ASSERT_EQ(run->exitCode, 0) << run->out;
+  const nlohmann::json end = nlohmann::json::parse(ReadFile(game.dir / "end.json"));
+  EXPECT_EQ(end["exitReason"], "escape");
+  EXPECT_EQ(end["display"]["drawingPath"], "DirectDraw");
+  EXPECT_EQ(end["launcher"]["answer"], "start");
+  EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(0, 0));
 }
 
 }  // namespace
