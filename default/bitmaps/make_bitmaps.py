@@ -173,10 +173,17 @@ def sky(img, group, top=2, bottom=11):
     img.vgradient(0, 0, img.w, img.h, group, top, bottom)
 
 
+def whole_waves(width, period):
+    """A period near `period` that repeats a whole number of times across
+    `width`, so that a picture repeated side by side shows no seam."""
+    return width / max(1, round(width / period))
+
+
 def hills(img, base, amp, period, phase, colour_group, shade):
+    period, ripple = whole_waves(img.w, period), whole_waves(img.w, period / 2.7)
     for x in range(img.w):
         top = int(base + amp * math.sin((x + phase) * 2 * math.pi / period)
-                  + amp * 0.4 * math.sin((x + phase * 2) * 2 * math.pi / (period / 2.7)))
+                  + amp * 0.4 * math.sin((x + phase * 2) * 2 * math.pi / ripple))
         for y in range(max(0, top), img.h):
             img.rows[y][x] = ramp(colour_group, shade - (y - top) // 24)
 
@@ -215,7 +222,10 @@ def background(n):
     groups = [1, 10, 7, 0, 8, 3, 11, 5]
     sky(img, groups[n], 3, 12)
     for k in range(6):
-        img.disc(80 + k * 110 + n * 13, 60 + (k * 37 + n * 19) % 120, 18 + k % 3 * 6, ramp(11, 15))
+        # Drawn again one picture width to the left: a cloud that crosses the
+        # right edge goes on at the left edge of the next copy.
+        for cx in (80 + k * 110 + n * 13, 80 + k * 110 + n * 13 - img.w):
+            img.disc(cx, 60 + (k * 37 + n * 19) % 120, 18 + k % 3 * 6, ramp(11, 15))
     hills(img, 330 - n * 6, 30 + n * 4, 360 + n * 40, n * 57, (n + 2) % 12, 8)
     return img
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 
 #include "data/GamePath.hpp"
 
@@ -132,6 +133,36 @@ void RecordStageBest(GameProgress& p, int score) {
     return;
   }
   r->nBestScore = std::max(r->nBestScore, score);
+}
+
+namespace {
+constexpr long long kTotalScoreLimit = 999999999;
+
+int HeldInInt(long long v) {
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
+
+void AddStageToRun(GameProgress& p, const RunResults& stage) {
+  p.nTotalScore = static_cast<int>(std::min(static_cast<long long>(p.nTotalScore) + stage[0], kTotalScoreLimit));
+  for (std::size_t c = 1; c < stage.size(); ++c) p.nResult[c - 1] = HeldInInt(static_cast<long long>(p.nResult[c - 1]) + stage[c]);
+}
+
+int ChallengeBestTotal(const GameProgress& p) {
+  long long total = 0;
+  for (const ChallengeRecord& c : p.challengeRecords) total += c.nBestScore;
+  return HeldInInt(total);
+}
+
+RunResults RunTotals(const GameProgress& p) {
+  const int score =
+      p.bChallengePlay ? HeldInInt(static_cast<long long>(p.nTotalScore) - ChallengeBestTotal(p)) : p.nTotalScore;
+  return {score, p.nResult[0], p.nResult[1], p.nResult[2], p.nResult[3]};
+}
+
+void StartRun(GameProgress& p) {
+  std::fill(std::begin(p.nResult), std::end(p.nResult), 0);
+  if (p.bChallengePlay) p.nTotalScore = ChallengeBestTotal(p);
 }
 
 GameProgress::GameProgress()

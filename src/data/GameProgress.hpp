@@ -2,6 +2,7 @@
 // GameProgress: the state of the current play (score, lives, world-map
 // position, switches, game variables, challenge records), stored in the story
 // slots and in the challenge progress file.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ struct GameProgress : cRecord {
   int nStart[3] = {0, 0, 0};
   int nStageNumber = 0, nRunCount = 0, lives = 0, nExtraLives = 0, nStageValue3 = 0, nStageValue4 = 0;
   int nTotalScore = 0;
+  // The run's sums of time left, clear time, HP left and SP left.
   int nResult[4] = {0, 0, 0, 0};
   int bChallengePlay = 0;
   int nStageMusic = 0;
@@ -129,3 +131,20 @@ void RecordStageBest(GameProgress& p, int score);
 // A stage key with enabled start-point data: "_c%03d_%d." in place of its
 // final "." (the key unchanged otherwise).
 std::string StageKeyWithStart(const std::string& key, const StartPoint& start);
+
+// The results of a run, added up over its stages, in the order of the
+// result categories: score, time left, clear time, HP left, SP left.
+constexpr int kRunResultCount = 5;
+using RunResults = std::array<int, kRunResultCount>;
+// A cleared stage's values join its run: the score goes to the total score
+// (held at 999999999), the others to the run's sums (held within an int).
+void AddStageToRun(GameProgress& p, const RunResults& stage);
+// The run's results as they are shown and ranked. In a challenge play the
+// total score also holds the best scores of the challenge's stages; the run's
+// score is what it gained over them.
+RunResults RunTotals(const GameProgress& p);
+// A run begins (a stage entered from the map or the challenge list): its sums
+// are 0, and a challenge play's total score is the sum of its best scores.
+void StartRun(GameProgress& p);
+// The sum of the best scores of the challenge's stages (held within an int).
+int ChallengeBestTotal(const GameProgress& p);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <limits>
 
 #include "core/Log.hpp"
 #include "data/ProjectPaths.hpp"
@@ -130,11 +129,9 @@ bool RecordChallengeClear(GameProgress& progress, int score, int stageCount) {
     r.nBestScore = std::max(r.nBestScore, score);
   }
   // The challenge's total is the sum of its best scores, so it grows by what
-  // the best score grew; the stage's score that the clear added to the total
-  // on its way does not count twice.
-  long long total = 0;
-  for (const ChallengeRecord& c : progress.challengeRecords) total += c.nBestScore;
-  progress.nTotalScore = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+  // the best score grew; the run's score that the clears added to the total
+  // on their way does not count twice.
+  progress.nTotalScore = ChallengeBestTotal(progress);
   progress.nUnlockedChallenges = std::min(std::max(progress.nUnlockedChallenges, n + 1), stageCount);
   return SaveChallengeProgress(progress);
 }

@@ -1,5 +1,6 @@
 #include "input/FrameInput.hpp"
 
+#include <deque>
 #include <memory>
 
 #include "core/FileRead.hpp"
@@ -20,6 +21,11 @@ struct FrameInputState {
   std::vector<PADSTATE> pads = std::vector<PADSTATE>(kPlayerSlots);
   KEYCONFIG config;
   std::unique_ptr<InputScript> script;
+  // Scripts waiting for their stage, and the one playing with the poll
+  // before its frame 1 and its last frame.
+  std::deque<std::unique_ptr<InputScript>> stageScripts;
+  std::unique_ptr<InputScript> stageScript;
+  std::uint64_t stageStart = 0, stageLast = 0;
   std::unique_ptr<InputRecorder> recorder;
   std::uint64_t polls = 0;
   std::vector<platform::DialogEvent> dialogEvents;
@@ -40,19 +46,43 @@ void ResetPads() {
   for (PADSTATE& pad : Pads()) pad = PADSTATE{};
 }
 
-bool UseInputScript(const std::string& path, std::string& error) {
+namespace {
+
+std::unique_ptr<InputScript> ReadScript(const std::string& path, std::string& error) {
   std::string text;
   if (!ReadWholeFile(path, FileKind::InputScript, text)) {
     error = "cannot read the input script '" + path + "'";
-    return false;
+    return nullptr;
   }
   auto script = std::make_unique<InputScript>();
   if (!InputScript::Parse(text, *script, error)) {
     error = "input script '" + path + "', " + error;
-    return false;
+    return nullptr;
   }
-  State().script = std::move(script);
+  return script;
+}
+
+}  // namespace
+
+bool UseInputScript(const std::string& path, std::string& error) {
+  State().script = ReadScript(path, error);
+  return State().script != nullptr;
+}
+
+bool AddStageInputScript(const std::string& path, std::string& error) {
+  auto script = ReadScript(path, error);
+  if (!script) return false;
+  State().stageScripts.push_back(std::move(script));
   return true;
+}
+
+void StartStageInputScript() {
+  FrameInputState& s = State();
+  if (s.stageScripts.empty()) return;
+  s.stageScript = std::move(s.stageScripts.front());
+  s.stageScripts.pop_front();
+  s.stageStart = s.polls;
+  s.stageLast = s.stageScript->Runs().empty() ? 0 : s.stageScript->Runs().back().last;
 }
 
 void StartInputRecording() { State().recorder = std::make_unique<InputRecorder>(); }
@@ -70,12 +100,15 @@ void PollFramePad() {
   FrameInputState& s = State();
   ++s.polls;
   PADSTATE& pad = s.pads[0];
-  if (s.script) {
-    PadFrame f = s.script->At(s.polls);
+  if (s.stageScript && s.polls - s.stageStart > s.stageLast) s.stageScript.reset();
+  const InputScript* script = s.stageScript ? s.stageScript.get() : s.script.get();
+  if (script) {
+    const std::uint64_t frame = s.stageScript ? s.polls - s.stageStart : s.polls;
+    PadFrame f = script->At(frame);
     pad.wDir = f.dir;
     pad.wButton = f.buttons;
     pad.nDirNumber = PadDirectionSteps(f.dir);
-    s.dialogEvents = s.script->DialogEventsAt(s.polls);
+    s.dialogEvents = script->DialogEventsAt(frame);
   } else {
     PollPad(s.pads, s.config, kJoystickRetry);
     s.dialogEvents = platform::TakeDialogEvents();

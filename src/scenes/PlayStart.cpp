@@ -88,6 +88,7 @@ void BeginMapStage(GameProgress& p, const std::string& file, const StartPoint& s
   SetCurrentStage(p, file, start);
   p.nStageNumber = stageNumber;
   p.nRunCount = 1;
+  StartRun(p);
   p.nContinue[0] = 0;  // the hero starts where the stage places it
   const SystemData& sys = System();
   if (sys.bLivesStock) {
@@ -103,5 +104,6 @@ void BeginChallengeStage(GameProgress& p, int stageNumber) {
   p.nRunCount = 1;
   p.nContinue[0] = 0;
   p.bChallengePlay = 1;
+  StartRun(p);
   SetFreshLives(p, kPlayChallenge);
 }

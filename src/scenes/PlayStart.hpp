@@ -32,10 +32,10 @@ bool LoadPlayStage(const std::string& name);
 void StageLoadFailedBox(const std::string& name);
 
 // A stage entered from the world map: recorded as the current stage with its
-// start-point data, its stage number, run count 1, and the lives: with the
-// lives stock the stored extra lives + 1 (endless when story lives are), else
-// the project's story lives.
+// start-point data, its stage number, run count 1 (a new run), and the lives:
+// with the lives stock the stored extra lives + 1 (endless when story lives
+// are), else the project's story lives.
 void BeginMapStage(GameProgress& p, const std::string& file, const StartPoint& start, int stageNumber);
 // A challenge stage (numbered from 1) that has been loaded: recorded as the
-// current stage, run count 1, the project's challenge lives.
+// current stage, run count 1 (a new run), the project's challenge lives.
 void BeginChallengeStage(GameProgress& p, int stageNumber);

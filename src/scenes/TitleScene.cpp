@@ -20,7 +20,10 @@
 
 namespace {
 constexpr int kMenuY = 232, kItemHeight = 32;
-constexpr int kSlotListX = 160, kSlotListY = 96;
+// The story slot list covers the menu from its third row down, below the
+// title picture's upper half where games have their logo; the two rows that
+// lead to it stay in sight.
+constexpr int kSlotListX = 160, kSlotListY = kMenuY + 2 * kItemHeight;
 constexpr int kTitleMusic = 0;
 }  // namespace
 
@@ -59,24 +62,24 @@ void cSceneTitle::Init() {
   Cursor().Move(0, MenuX(), kMenuY, 0, kItemHeight, 1, static_cast<int>(items_.size()));
 }
 
-int cSceneTitle::MenuX() const {
+// The labels are centred on x 320; the cursor's column is left of them.
+int cSceneTitle::MenuX() const { return 288 - LabelsWidth() / 2; }
+
+int cSceneTitle::LabelsWidth() const {
   const SystemData& sys = System();
-  int width = 0;
-  if (sys.bTitleMenuPicture) {
-    width = 32 + AppSurfaces()[SD_GAMEMODE].nWidth;
-  } else {
-    int longest = 0;
-    for (int item : items_) longest = std::max(longest, LabelLength(sys.titleMenu[static_cast<std::size_t>(item)].label));
-    width = 34 + 32 * longest;
-  }
-  return 320 - width / 2;
+  if (sys.bTitleMenuPicture) return AppSurfaces()[SD_GAMEMODE].nWidth;
+  int longest = 0;
+  for (int item : items_) longest = std::max(longest, LabelLength(sys.titleMenu[static_cast<std::size_t>(item)].label));
+  return 32 * longest;
 }
 
 void cSceneTitle::Draw() {
   DDBlt(BackBuffer(), 0, 0, 640, 480, &AppSurfaces()[SD_TITLE], 0, 0, 0);
   const SystemData& sys = System();
   const int x = MenuX(), count = static_cast<int>(items_.size());
-  const int width = 2 * (320 - x);
+  // The window: the cursor's column, the labels and, for text labels, two
+  // pixels more.
+  const int width = 32 + LabelsWidth() + (sys.bTitleMenuPicture ? 0 : 2);
   Font& font = TitleFont();
   font.DrawWindowFrame(BackBuffer(), x, kMenuY, width, kItemHeight * count + 2);
   for (int i = 0; i < count; ++i) {

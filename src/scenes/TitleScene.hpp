@@ -30,7 +30,10 @@ class cSceneTitle : public cScene {
   int FileChoiceFrame();
   void StartChosenFile(const std::string& path);
   void Draw();
+  // The menu window's left edge.
   int MenuX() const;
+  // The width of the labels: the menu picture's, or the longest text label's.
+  int LabelsWidth() const;
 
   std::vector<int> items_;
   std::vector<SlotSummary> slots_;

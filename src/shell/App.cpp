@@ -445,6 +445,7 @@ int TarvikMain(const CommandLine& cmd) {
       std::fprintf(stderr, "tarvik: %s; name a game folder (tarvik --help)\n", why.c_str());
       return 2;
     }
+    if (!why.empty()) std::fprintf(stderr, "tarvik: %s\n", why.c_str());
     gameDir = installed;
   }
   std::string chdirError;
@@ -455,6 +456,13 @@ int TarvikMain(const CommandLine& cmd) {
   if (!cmd.inputScript.empty()) {
     std::string error;
     if (!UseInputScript(cmd.inputScript, error)) {
+      std::fprintf(stderr, "tarvik: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  for (const std::string& script : cmd.stageInputs) {
+    std::string error;
+    if (!AddStageInputScript(script, error)) {
       std::fprintf(stderr, "tarvik: %s\n", error.c_str());
       return 2;
     }

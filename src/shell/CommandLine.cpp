@@ -80,6 +80,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--show-launcher", out.showLauncher,
                "a headless run shows the start-up launcher too (for --input scripts), instead of taking the stored choice");
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
+  app.add_option("--stage-input", out.stageInputs,
+                 "play pad 0 of the next stage started from the input script FILE, from that stage's first frame "
+                 "to the script's last (repeatable: one script per stage, in turn)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
   app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
   std::vector<std::string> sendAt;
@@ -188,6 +193,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   MakeAbsolute(out.dumpState);
   MakeAbsolute(out.inputScript);
   MakeAbsolute(out.recordInput);
+  for (std::string& script : out.stageInputs) MakeAbsolute(script);
   MakeAbsolute(out.audioOut);
   MakeAbsolute(out.stage);
   return std::nullopt;

@@ -24,6 +24,7 @@ struct CommandLine {
   std::vector<FrameFileRequest> screenshots;
   std::string inputScript;  // --input: scripted pad 0
   std::string recordInput;  // --record-input: pad 0 written as a script
+  std::vector<std::string> stageInputs;  // --stage-input: pad 0 of each stage started, in turn
   bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
   bool textSample = false;      // --text-sample: every scene shows the sample box of text and icons
   bool showLauncher = false;    // --show-launcher: a headless run shows the launcher too

@@ -99,6 +99,8 @@ int RunFrame(FrameLoop& loop) {
   for (const auto& m : loop.timedMessages)
     if (m.frame == loop.frameCounter) platform::MainWindowTarget::Get().Send(m.id, m.wParam, m.lParam);
   if (!run.direct3D && !RestoreLostSurfaces()) return 0;
+  // A stage scene made this frame: its script's frame 1 is this poll.
+  if (sm.curScene == kSceneStage && !sm.Current()) StartStageInputScript();
   PollFramePad();
   try {
     sm.SwitchScene(sm.curScene);

@@ -3,8 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+// The installed game's stamp (written by the build): the copy is refreshed
+// when its own differs.
+constexpr const char* kGameStamp = "GameStamp.txt";
 
 bool IsGameFolder(const std::string& dir) {
   std::error_code ec;
@@ -25,6 +31,57 @@ std::string InstalledGameFolder(const std::string& programPath) {
   return IsGameFolder(game.string()) ? game.string() : std::string();
 }
 
+namespace {
+
+// Names a folder beside `path` that nothing else uses.
+std::string PartialName(const std::string& path) {
+  return path + ".partial-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Copies the installed game to `to`, every file the player's to write in
+// (the installed files are read-only).
+void CopyGame(const std::string& installed, const fs::path& to, std::error_code& ec) {
+  fs::copy(installed, to, fs::copy_options::recursive, ec);
+  if (!ec)
+    for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (!ec) fs::permissions(to, fs::perms::owner_all, fs::perm_options::add, ec);
+}
+
+std::string ReadStamp(const fs::path& game) {
+  std::ifstream in(game / kGameStamp);
+  std::string stamp;
+  std::getline(in, stamp);
+  return stamp;
+}
+
+// Puts the installed game in place of the user's copy's game files: each
+// file and folder the installed game holds replaces the copy's whole (so no
+// stage of an older game is left to be played), and data/ goes, to be made
+// again from the new default/ at start. The player's own files (user_data/
+// with the saves, options, rankings and replays; the report) stay. The stamp
+// comes last, so a refresh cut short is made again at the next start.
+void RefreshCopy(const std::string& installed, const fs::path& user, std::error_code& ec) {
+  const fs::path fresh = PartialName(user.string());
+  CopyGame(installed, fresh, ec);
+  if (!ec) fs::remove_all(user / "data", ec);
+  // Names taken first: the folder is not read while its entries move out.
+  std::vector<fs::path> names;
+  for (auto it = fs::directory_iterator(fresh, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename() != kGameStamp && it->path().filename() != "user_data")
+      names.push_back(it->path().filename());
+  for (const fs::path& name : names) {
+    if (!ec) fs::remove_all(user / name, ec);
+    if (!ec) fs::rename(fresh / name, user / name, ec);
+  }
+  if (!ec) fs::rename(fresh / kGameStamp, user / kGameStamp, ec);
+  std::error_code ignored;
+  fs::remove_all(fresh, ignored);
+}
+
+}  // namespace
+
 std::string PrepareInstalledGame(const std::string& programPath, std::string& error) {
   std::string installed = InstalledGameFolder(programPath);
   if (installed.empty()) {
@@ -37,18 +94,18 @@ std::string PrepareInstalledGame(const std::string& programPath, std::string& er
     return {};
   }
   std::error_code ec;
-  if (fs::exists(user, ec)) return user;
+  if (fs::exists(user, ec)) {
+    const std::string stamp = ReadStamp(installed);
+    if (stamp.empty() || stamp == ReadStamp(user)) return user;
+    RefreshCopy(installed, user, ec);
+    if (ec) error = "cannot refresh " + user + " from " + installed + ": " + ec.message();
+    return user;
+  }
   // Copied under a temporary name and renamed, so that a broken copy never
   // stands as the user's game.
-  fs::path partial = user + ".partial-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  fs::path partial = PartialName(user);
   fs::create_directories(fs::path(user).parent_path(), ec);
-  if (!ec) fs::copy(installed, partial, fs::copy_options::recursive, ec);
-  // The installed files are read-only; the copy is the player's to write in.
-  if (!ec)
-    for (auto it = fs::recursive_directory_iterator(partial, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  if (!ec) fs::permissions(partial, fs::perms::owner_all, fs::perm_options::add, ec);
+  if (!ec) CopyGame(installed, partial, ec);
   if (!ec) fs::rename(partial, user, ec);
   if (ec) {
     error = "cannot copy " + installed + " to " + user + ": " + ec.message();

@@ -14,6 +14,9 @@ std::string UserGameFolder();
 // there is none.
 std::string InstalledGameFolder(const std::string& programPath);
 // The folder to play the installed game in: the user's copy, made from the
-// installed folder when it is missing (whole or not at all). Empty with a
-// reason when there is no installed game or the copy cannot be made.
+// installed folder when it is missing (whole or not at all), and refreshed
+// when the installed game's stamp differs from the copy's (an upgrade), the
+// player's own files in user_data/ kept. Empty with a reason when there is
+// no installed game or the copy cannot be made; a refresh that fails leaves
+// the copy playable and gives its reason with the folder.
 std::string PrepareInstalledGame(const std::string& programPath, std::string& error);

@@ -1,7 +1,8 @@
-// Manual ranking registration in the real program: after a cleared challenge
-// stage, F3 opens the name entry (registration mode 0) or registers under the
-// option's name (mode 1); typed and composed text from the input script goes
-// into the name, which the ranking file keeps as Shift_JIS.
+// Ranking registration with the name entry in the real program: after a
+// cleared challenge stage, F3 opens the name entry (registration mode 0) or
+// registers under the option's name (mode 1), and button 0 ends the clear
+// through the name entry in mode 2; typed and composed text from the input
+// script goes into the name, which the ranking file keeps as Shift_JIS.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "core/Text.hpp"
-#include "stage/StageGame.hpp"
+#include "scenes/SceneGame.hpp"
 
 namespace nameentry {
 
@@ -37,33 +38,41 @@ void ManualRankingGame(const TempDir& dir, int mode, const std::string& optionNa
   });
   std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
                              std::filesystem::copy_options::overwrite_existing);
-  const json option = {{"kind", "Option"},
-                       {"version", 828},
-                       {"record",
-                        {{"rankingName", optionName}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", mode}}}};
-  WriteFile(dir / "option.json", option.dump());
-  std::filesystem::create_directories(dir / "user_data");
-  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
-                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
-  ASSERT_EQ(built.exitCode, 0) << built.out;
+  scenegame::WriteRankingOptions(dir, mode, optionName);
 }
 
-// Title: challenge, stage 1; the clear waits from about frame 100. F3 at
-// frame 150, the dialog lines from 156, button 0 at 170 leaves the clear.
-json RunClearWithF3(const TempDir& dir, const std::string& dialogLines) {
+// Title: challenge, stage 1; the clear waits from about frame 100. The name
+// entry opens at frame 150: by F3 (`f3`, the manual modes; button 0 at 170
+// leaves the clear) or by button 0 (the automatic modes); the dialog lines
+// from 156.
+json RunClear(const TempDir& dir, bool f3, const std::string& dialogLines) {
   WriteFile(dir / "script.txt",
-            "20 down -\n24 down -\n30 - 0\n70 - 0\n170 - 0\n" + dialogLines);
+            std::string("20 down -\n24 down -\n30 - 0\n70 - 0\n") + (f3 ? "170 - 0\n" : "150 - 0\n") + dialogLines);
   const auto dump = dir / "end.json";
-  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "200", "--game-dir", dir.path().string(),
-                                   "--input", (dir / "script.txt").string(), "--send-at",
-                                   "150:256:" + std::to_string(kVkF3), "--send-at",
-                                   "152:257:" + std::to_string(kVkF3), "--dump-state",
-                                   "165:" + (dir / "open.json").string(), "--dump-state", "200:" + dump.string()});
+  std::vector<std::string> args = {"--headless", "--no-wait", "--frames", "200", "--game-dir", dir.path().string(),
+                                   "--input", (dir / "script.txt").string(), "--dump-state",
+                                   "155:" + (dir / "open.json").string(), "--dump-state", "200:" + dump.string()};
+  if (f3) {
+    for (const char* send : {"150:256:", "152:257:"}) {
+      args.push_back("--send-at");
+      args.push_back(send + std::to_string(kVkF3));
+    }
+  }
+  auto r = testsupport::RunTarvik(args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   json out;
   out["open"] = json::parse(ReadFile(dir / "open.json"));
   out["end"] = json::parse(ReadFile(dump));
   return out;
+}
+
+// The first entry of the score table of the ranking file (null: no file).
+json FirstScoreEntry(const TempDir& dir) {
+  const auto file = dir / "user_data" / "challenge" / "c01.rkg";
+  if (!std::filesystem::exists(file)) return nullptr;
+  auto dump = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
+  EXPECT_EQ(dump.exitCode, 0) << dump.out;
+  return json::parse(dump.out)["record"]["tables"][0]["entries"][0];
 }
 
 }  // namespace nameentry
@@ -91,7 +100,7 @@ TEST(NameEntry, F3RegistersTheNameEnteredAsShiftJis) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ManualRankingGame(dir, c.mode, "ｵﾌﾟ");
-    const json run = RunClearWithF3(dir, c.lines);
+    const json run = RunClear(dir, true, c.lines);
     // The clear waits with the dialog over it; button 0 then leaves.
     EXPECT_EQ(run["open"]["scene"]["current"], 4);
     EXPECT_EQ(run["open"]["scene"]["state"], 4);
@@ -104,12 +113,76 @@ TEST(NameEntry, F3RegistersTheNameEnteredAsShiftJis) {
     }
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_NE(ReadFile(file).find(Utf8ToSjis(c.want)), std::string::npos);
-    auto dump = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
-    ASSERT_EQ(dump.exitCode, 0) << dump.out;
-    const json ranking = json::parse(dump.out);
-    const json& first = ranking["record"]["tables"][0]["entries"][0];
+    const json first = FirstScoreEntry(dir);
     EXPECT_EQ(first["used"], 1);
     EXPECT_EQ(first["name"], c.want);
-    if (c.mode == 0) EXPECT_EQ(run["end"]["progress"]["rankingName"], c.want);
+    if (c.mode == 0) {
+      EXPECT_EQ(run["end"]["progress"]["rankingName"], c.want);
+    }
   }
+}
+
+// Registration mode 2: button 0 at the end of the clear asks for the name
+// first (filled with the run's name), registers under it and keeps it as the
+// run's name, then the clear ends; a cancelled entry registers under the
+// run's name as it was.
+TEST(NameEntry, TheAutomaticModeAsksForTheNameBeforeRegistering) {
+  using namespace nameentry;
+  const struct {
+    const char* name;
+    const char* lines;
+    const char* want;  // the registered name (UTF-8)
+  } cases[] = {
+      {"typed over the run's name", "156 key backspace\n157 key backspace\n158 key backspace\n159 text ｶﾅ字\n160 key return\n",
+       "ｶﾅ字"},
+      {"escape keeps the run's name", "156 text x\n157 key escape\n", "aaa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ManualRankingGame(dir, 2, "ｵﾌﾟ");
+    const json run = RunClear(dir, false, c.lines);
+    // Button 0 did not end the clear while the name was asked for.
+    EXPECT_EQ(run["open"]["scene"]["current"], 4);
+    EXPECT_EQ(run["open"]["scene"]["state"], 4);
+    EXPECT_EQ(run["end"]["scene"]["current"], 3);
+    const auto file = dir / "user_data" / "challenge" / "c01.rkg";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(ReadFile(file).find(Utf8ToSjis(c.want)), std::string::npos);
+    const json first = FirstScoreEntry(dir);
+    EXPECT_EQ(first["used"], 1);
+    EXPECT_EQ(first["name"], c.want);
+    EXPECT_EQ(run["end"]["progress"]["rankingName"], c.want);
+  }
+}
+
+// The clear's banner and results stay on the screen while the name entry is
+// open: the frame with the dialog is the frame before it everywhere outside
+// the dialog.
+TEST(NameEntry, TheClearBannerShowsAroundTheOpenDialog) {
+  using namespace nameentry;
+  TempDir dir;
+  ManualRankingGame(dir, 0, "abc");
+  EditDataFile(dir / "data" / "stg4" / "c01-1.stg4_000", [](json& j) { j["stage"]["settings"]["clearBanner"] = 1; });
+  scenegame::NoFpsCounter(dir);
+  WriteFile(dir / "script.txt", "20 down -\n24 down -\n30 - 0\n70 - 0\n");
+  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "165", "--game-dir", dir.path().string(),
+                                   "--input", (dir / "script.txt").string(), "--send-at",
+                                   "150:256:" + std::to_string(kVkF3), "--send-at", "152:257:" + std::to_string(kVkF3),
+                                   "--screenshot", "148:" + (dir / "before.png").string(), "--screenshot",
+                                   "165:" + (dir / "open.png").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  const auto before = scenegame::ReadShot(dir / "before.png"), open = scenegame::ReadShot(dir / "open.png");
+  ASSERT_EQ(before.size(), open.size());
+  // The dialog's window at (240, 220), 176 x 100, with its frame's edge.
+  auto inDialog = [](int x, int y) { return x >= 232 && x < 424 && y >= 212 && y < 328; };
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * 640 + x);
+      if (before[i] == open[i]) continue;
+      ++(inDialog(x, y) ? inside : outside);
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 0);
 }

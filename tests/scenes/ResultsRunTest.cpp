@@ -12,7 +12,6 @@
 
 #include "core/Text.hpp"
 #include "data/SystemData.hpp"
-#include "platform/Png.hpp"
 #include "scenes/SceneGame.hpp"
 #include "scenes/SceneKit.hpp"
 #include "stage/scene/ResultsWindow.hpp"
@@ -164,14 +163,6 @@ TEST(ChallengeTotal, AClearAddsWhatTheBestScoreGrewBy) {
   }
 }
 
-std::vector<std::uint32_t> MapShot(const std::filesystem::path& png) {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  std::string error;
-  EXPECT_TRUE(platform::ReadPng(png.string(), pixels, w, h, error)) << error;
-  return pixels;
-}
-
 // The map's background picture named in the world map is drawn where the
 // standard one would be: naming a copy of the title picture looks exactly
 // like the standard picture replaced by that copy, and unlike the standard
@@ -188,15 +179,14 @@ TEST(WorldMapBackground, TheMapsOwnPictureIsDrawn) {
       j["record"]["backPicture"] = 1;
       j["record"]["backPictureFile"] = how == kNamed ? "map.bmp" : "";
     });
-    // No frame-rate counter: it shows the machine's speed.
-    testsupport::WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    NoFpsCounter(dir);
     const auto bmp = dir / "bmp";
     if (how == kNamed) std::filesystem::copy_file(bmp / "Title.bmp", bmp / "back" / "map.bmp");
     if (how == kStandardReplaced)
       std::filesystem::copy_file(bmp / "Title.bmp", bmp / "WorldBack.bmp", std::filesystem::copy_options::overwrite_existing);
     auto dumps = PlayGame(dir, 80, {{20, "0"}}, {"--screenshot", "80:" + (dir / "map.png").string()});
     EXPECT_EQ(Last(dumps)["current"], 1);
-    shots.push_back(MapShot(dir / "map.png"));
+    shots.push_back(ReadShot(dir / "map.png"));
   }
   ASSERT_EQ(shots[0].size(), 640u * 480u);
   EXPECT_EQ(shots[0], shots[1]);

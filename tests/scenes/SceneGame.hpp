@@ -4,6 +4,7 @@
 // from the title with presses on given frames, and the dumps they leave.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Png.hpp"
 #include "stage/StageGame.hpp"
 
 namespace scenegame {
@@ -73,6 +75,18 @@ inline void EditMap(const TempDir& dir, const std::vector<std::pair<int, int>>& 
   });
 }
 
+// The player's options with the ranking registration mode and name.
+inline void WriteRankingOptions(const TempDir& dir, int mode, const std::string& name) {
+  const json option = {{"kind", "Option"},
+                       {"version", 828},
+                       {"record", {{"rankingName", name}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", mode}}}};
+  WriteFile(dir / "option.json", option.dump());
+  std::filesystem::create_directories(dir / "user_data");
+  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
+                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
+  ASSERT_EQ(built.exitCode, 0) << built.out;
+}
+
 // Presses, one frame each: (frame, "down" / "up" / "left" / "right" or a
 // button number).
 using Presses = std::vector<std::pair<int, std::string>>;
@@ -122,5 +136,19 @@ inline json DumpFile(const std::filesystem::path& file) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
   return json::parse(r.out);
 }
+
+// The pixels of a 640 x 480 screenshot.
+inline std::vector<std::uint32_t> ReadShot(const std::filesystem::path& png) {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_TRUE(platform::ReadPng(png.string(), pixels, w, h, error)) << error;
+  EXPECT_EQ(w * h, 640 * 480);
+  return pixels;
+}
+
+// A settings file without the frame-rate counter, which shows the machine's
+// speed.
+inline void NoFpsCounter(const TempDir& dir) { WriteFile(dir / "System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n"); }
 
 }  // namespace scenegame

@@ -66,6 +66,24 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
   }
 }
 
+// The story slot list opened by "new game" leaves the title picture's upper
+// half (where the logo is) as the menu showed it, and the list itself shows
+// in the lower half.
+TEST(TitleScene, TheSlotListLeavesTheUpperHalfOfTheTitleInSight) {
+  TempDir dir;
+  ClearingGame(dir);
+  NoFpsCounter(dir);
+  PlayGame(dir, 60, {{30, "0"}},
+           {"--screenshot", "25:" + (dir / "menu.png").string(), "--screenshot", "60:" + (dir / "slots.png").string()});
+  const auto menu = ReadShot(dir / "menu.png"), slots = ReadShot(dir / "slots.png");
+  ASSERT_EQ(menu.size(), slots.size());
+  int upper = 0, lower = 0;
+  for (std::size_t i = 0; i < menu.size(); ++i)
+    if (menu[i] != slots[i]) ++(i < 640u * 240 ? upper : lower);
+  EXPECT_EQ(upper, 0);
+  EXPECT_GT(lower, 320 * 100);
+}
+
 TEST(WorldMapScene, TheFigureIsBlockedByTerrainAndWallsAndWalksOnOpenCells) {
   TempDir dir;
   ClearingGame(dir);
@@ -190,14 +208,7 @@ TEST(ChallengeScene, AClearRegistersItsRankingAutomatically) {
   });
   std::filesystem::copy_file(dir / "data" / "stg4" / "Default.stg4_000", dir / "data" / "stg4" / "c01-1.stg4_000",
                              std::filesystem::copy_options::overwrite_existing);
-  const json option = {{"kind", "Option"},
-                       {"version", 828},
-                       {"record", {{"rankingName", "abc"}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", 3}}}};
-  WriteFile(dir / "option.json", option.dump());
-  std::filesystem::create_directories(dir / "user_data");
-  auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
-                                       {"build", (dir / "option.json").string(), (dir / "user_data" / "Option.dat").string()});
-  ASSERT_EQ(built.exitCode, 0) << built.out;
+  WriteRankingOptions(dir, 3, "abc");
   // After the clear, back in the list: the third button shows the ranking,
   // the fourth moves to the next ranked category (clear time).
   auto dumps = PlayGame(dir, 230, {{20, "down"}, {24, "down"}, {30, "0"}, {70, "0"}, {150, "0"}, {200, "2"}, {210, "3"}});

@@ -25,12 +25,14 @@ TEST(CommandLine, TheStagePathMayFollowEachRepeatableOption) {
       {"--screenshot", "3:DIR/shot.png", "shot.png"},
       {"--send-at", "2:1029:1", nullptr},
       {"--dump-state", "2:DIR/frame2.json", "frame2.json"},
+      {"--stage-input", "DIR/stage.input", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
     TempDir dir;
     testsupport::CopyDefaultGame(dir.path());
     WriteFile(dir / "System.ini", "WindowMode=1\nExit\n");
+    WriteFile(dir / "stage.input", "1-3 right -\n");
     std::string value = c.value;
     if (auto at = value.find("DIR"); at != std::string::npos) value.replace(at, 3, dir.path().string());
     auto r = RunTarvik({"--game-dir", dir.path().string(), "--headless", "--no-wait", "--frames", "3", "--dump-state",

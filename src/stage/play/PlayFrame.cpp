@@ -256,9 +256,9 @@ void cPlay::ApplyRemovalRules() {
 
 void cPlay::ComputeResults() {
   services_.PlaySound(14);
-  int oldTotal = progress_.nTotalScore;
-  progress_.nTotalScore = static_cast<int>(std::min(static_cast<long long>(oldTotal) + nScore, 999999999LL));
+  const int oldTotal = progress_.nTotalScore;
   results = {nScore, bTimeCounts ? nTimeLeft : 0, nClearTime, hero_->hp, hero_->sp};
+  AddStageToRun(progress_, results);
   int extra = ExtraLivesForScore(sys_, oldTotal, progress_.nTotalScore, progress_.lives);
   for (int i = 0; i < extra; ++i) {
     progress_.lives = std::min(progress_.lives + 1, 99);

@@ -1,4 +1,5 @@
-// Manual ranking registration in the stage-clear state: F3 and the name entry.
+// Ranking registration in the stage-clear state: F3 in the manual modes,
+// button 0 in the automatic ones, and the name entry.
 #include <memory>
 
 #include "data/GameProgress.hpp"
@@ -15,8 +16,9 @@
 namespace {
 constexpr int kVkF3 = 0x72;
 constexpr int kSoundDecide = 1;
-// Registration modes with name entry, and with the option's fixed name.
-constexpr int kManualWithName = 0, kManualFixedName = 1;
+// Registration modes: manual or automatic, with name entry or with the
+// option's fixed name.
+constexpr int kManualWithName = 0, kManualFixedName = 1, kAutomaticWithName = 2, kAutomaticFixedName = 3;
 }  // namespace
 
 bool cStageScene::ManualRankingOffered() const {
@@ -34,24 +36,43 @@ bool cStageScene::ManualRankingKey() {
     RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), Options().rankingName);
     return false;
   }
-  dialog_.Open(std::make_unique<cNameEntryDialog>(Progress().rankingName, Settings().English == 1));
-  DrawFrame(false);
+  OpenNameEntry();
+  DrawClear(false);
   return true;
+}
+
+bool cStageScene::AutomaticRanking() {
+  const int mode = Options().nRankingMode;
+  if (!reach_.Reached() || (mode != kAutomaticWithName && mode != kAutomaticFixedName)) return false;
+  if (mode == kAutomaticWithName) {
+    OpenNameEntry();
+    return true;
+  }
+  RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), Options().rankingName);
+  LeaveClear();
+  return true;
+}
+
+void cStageScene::OpenNameEntry() {
+  dialog_.Open(std::make_unique<cNameEntryDialog>(Progress().rankingName, Settings().English == 1));
 }
 
 bool cStageScene::NameEntryFrame() {
   if (!dialog_.Active()) return false;
   FramePad();
   ApplyMenuFilters();
-  DrawFrame(false);
+  DrawClear(false);
   const DialogResult result = dialog_.Frame(&Display().BackBuffer);
   if (result == DialogResult::kOpen) return true;
-  if (result == DialogResult::kOk) {
-    const std::string name = static_cast<const cNameEntryDialog*>(dialog_.Last())->Name();
-    Progress().rankingName = name;
-    RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), name);
-  }
-  // The button that closed the dialog does not also leave the clear.
+  if (result == DialogResult::kOk) Progress().rankingName = static_cast<const cNameEntryDialog*>(dialog_.Last())->Name();
+  // The automatic mode registers whatever the dialog's answer (a cancelled
+  // entry keeps the run's name), then leaves the clear; in the manual mode
+  // only OK registers, and the button that closed the dialog does not also
+  // leave the clear.
+  const bool automatic = Options().nRankingMode == kAutomaticWithName;
+  if (result == DialogResult::kOk || automatic)
+    RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), Progress().rankingName);
   PadHoldButtons(Pads()[0]);
+  if (automatic) LeaveClear();
   return true;
 }

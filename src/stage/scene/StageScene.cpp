@@ -393,25 +393,21 @@ int cStageScene::ClearState() {
   if (!s.bShortClear && (SaveKeys() || ManualRankingKey())) return 1;
   FramePad();
   counter_ = NextClearCounter(counter_, s.bClearBanner != 0);
-  DrawFrame(true);
-  if (s.bClearBanner)
+  DrawClear(true);
+  if (s.bShortClear) {
+    if (counter_ >= kClearCounterDone) LeaveClear();
+  } else if (counter_ >= kClearCounterDone && NewlyPressed(0) && !AutomaticRanking()) {
+    PlaySystemSound(kSoundDecide);
+    LeaveClear();
+  }
+  return 1;
+}
+
+void cStageScene::DrawClear(bool advance) {
+  DrawFrame(advance);
+  if (play_->Settings().bClearBanner)
     DrawBanner(Back(), Banner::Clear, 0, counter_ < kClearFadeEnd ? kClearFadeEnd - counter_ : 0);
   if (ResultsShown()) DrawResultsWindow(Back(), kResultsX, kResultsY, LayOutResults(System(), reach_));
-  bool leave = false;
-  if (s.bShortClear) {
-    leave = counter_ >= kClearCounterDone;
-  } else if (counter_ >= kClearCounterDone && NewlyPressed(0)) {
-    // In the automatic registration modes the places reached are entered
-    // (the name entry is not there yet: the run's player name in mode 2).
-    const int mode = Options().nRankingMode;
-    if (reach_.Reached() && (mode == 2 || mode == 3))
-      RegisterRankingPlaces(reach_, Scenes().playKind, Progress(), mode == 3 ? Options().rankingName : Progress().rankingName);
-    else
-      PlaySystemSound(kSoundDecide);
-    leave = true;
-  }
-  if (leave) LeaveClear();
-  return 1;
 }
 
 std::string cStageScene::ClearLeadsTo() const {
@@ -448,7 +444,7 @@ void cStageScene::LeaveClear() {
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
-      RecordChallengeClear(p, play_->nScore, System().nChallengeStages);
+      RecordChallengeClear(p, RunTotals(p)[0], System().nChallengeStages);
       EndScene(kSceneChallenge);
       break;
     default:
@@ -478,9 +474,7 @@ void cStageScene::FindClearRankings() {
   // A stage that another one follows is not ranked (unless the play is of
   // one stage named at start).
   if (!sm.freeStageStart && (!sm.rankingOn || !ClearLeadsTo().empty())) return;
-  std::array<int, kRankingCategories> values{};
-  for (int c = 0; c < kRankingCategories; ++c) values[static_cast<std::size_t>(c)] = play_->results[static_cast<std::size_t>(c)];
-  reach_ = FindRankingPlaces(System(), sm.playKind, sm.freeStageStart != 0, PlayStage(), Progress(), values);
+  reach_ = FindRankingPlaces(System(), sm.playKind, sm.freeStageStart != 0, PlayStage(), Progress(), RunTotals(Progress()));
 }
 
 int cStageScene::ContinueState() {

@@ -132,14 +132,24 @@ class cStageScene : public cScene {
   // under the option's name (mode 1) or the name entered (mode 0). True when
   // the frame ends here.
   bool ManualRankingKey();
-  // One frame of the open name entry over the frozen frame; false when none
-  // is open. OK registers the places under the name, which becomes the run's
-  // player name.
+  // Button 0 ends the clear in an automatic registration mode with places
+  // reached: they are registered under the option's name (mode 3) and the
+  // clear left, or the name entry opens (mode 2). False in the other modes.
+  bool AutomaticRanking();
+  // The name entry, filled with the run's player name.
+  void OpenNameEntry();
+  // One frame of the open name entry over the frozen clear; false when none
+  // is open. OK keeps the name as the run's player name and registers the
+  // places under it; in the automatic mode the places are registered however
+  // the entry closed, and the clear is left.
   bool NameEntryFrame();
   // The manual registration is offered: places were reached, the mode is
   // manual and the clear is not the short one.
   bool ManualRankingOffered() const;
   void DrawFrame(bool advance);
+  // The frame of the clear state: the play, the clear banner and the results
+  // window.
+  void DrawClear(bool advance);
   // The results window shows once the clear counter is done, when rankings
   // apply and the clear is not the short one.
   bool ResultsShown() const;
