@@ -16,9 +16,14 @@
 // the stage format that holds the rest of them. The stage library supplies
 // that record kind through SetHeroCharaFactory; without it a save holding kept
 // heroes cannot be read.
+//
+// When the hero leaves a stage for the next one its whole record is kept here
+// and marked carried; the set-up of the next stage takes it over the hero it
+// places. The mark is not stored: saves are never made in between.
 struct HeroStock : cRecord {
   int nHp = 0, nSp = 0, nTime = 0, nLives = 0, nMusic = 0;
   std::shared_ptr<cRecord> chara;
+  bool bCarried = false;
   void RegisterFields(int version) override;
   bool ReadRecord(RecordReader& in) override;
   void WriteRecord(RecordWriter& out) override;

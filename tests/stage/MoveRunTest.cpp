@@ -298,4 +298,55 @@ TEST(MoveRun, DefaultStageHeroWalksWithLeftAndRightAndJumpsOnlyWithButtonZero) {
   EXPECT_LT(Top(play[rose + 8], 0), standing - 32);
 }
 
+// A half-speed floor (blocks 5 to 7) between plain ones, the hero walking
+// right over it at 2.5 dots a frame (0.25 a tick at hit level 10). A tick
+// under the floor's effect moves 0.125, so each frame moves 2.5 less 0.125
+// for every slowed tick. The effect runs the ticks of one frame from where
+// the hero stands on the floor: one frame after its body has left the floor
+// the hero walks at its full speed again.
+TEST(MoveRun, ASlowFloorSlowsTheHeroOnlyWhileItIsOnIt) {
+  TempDir dir;
+  MakeGame(dir, [&](json& s) {
+    FloorAndHero(s);
+    s["settings"]["hitLevel"] = 10;
+    s["charas"][0]["y"] = 9;
+    json right = MoveRecord(25);
+    right["nDir"] = 3;
+    s["charas"][0]["flows"] = {KeyFlow(kSlotRight, {Move("直線移動", 1, right)})};
+    for (json& b : s["blocks"]) {
+      if (b["x"].get<int>() < 5 || b["x"].get<int>() > 7) continue;
+      b["standEffect"] = 3;
+      b["standEffectX"] = 50;
+    }
+  });
+  WriteFile(dir / "script.txt", "20-150 right -\n");
+  auto play = PlayFrames(dir, 150, {"--input", (dir / "script.txt").string()});
+  ASSERT_GT(play.size(), 100u);
+  const double floorLeft = BlockDots(5), floorRight = BlockDots(8);
+  int slowFrames = 0, wholeFramesSlowed = 0, fullAfter = 0;
+  for (auto it = std::next(play.begin(), 2); it != play.end(); ++it) {
+    const auto& [frame, p] = *it;
+    const double before = Left(play[frame - 1], 0), moved = Left(p, 0) - before;
+    if (moved == 0.0) continue;  // before the walk
+    const double slowedTicks = (2.5 - moved) / 0.125;
+    EXPECT_EQ(slowedTicks, std::floor(slowedTicks)) << frame << ": " << moved;
+    EXPECT_GE(slowedTicks, 0.0) << frame;
+    EXPECT_LE(slowedTicks, 10.0) << frame;
+    if (Body(play[frame - 1], 0)[2].get<double>() < floorLeft) {
+      EXPECT_EQ(moved, 2.5) << frame;
+    }
+    if (slowedTicks > 0) ++slowFrames;
+    if (slowedTicks == 10) ++wholeFramesSlowed;
+    // Off the floor since the frame before last: no effect left over.
+    if (Left(play[frame - 2], 0) >= floorRight) {
+      EXPECT_EQ(moved, 2.5) << frame;
+      EXPECT_EQ(p["characters"][0]["standEffect"]["subSteps"], 0) << frame;
+      ++fullAfter;
+    }
+  }
+  EXPECT_GT(slowFrames, 10);
+  EXPECT_GT(wholeFramesSlowed, 0);
+  EXPECT_GT(fullAfter, 40);
+}
+
 }  // namespace

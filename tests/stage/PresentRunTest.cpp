@@ -252,4 +252,41 @@ TEST(Present, AStopOfThePlayAtTheStageStartIsRefused) {
   EXPECT_EQ(std::find(recent.begin(), recent.end(), json(11)), recent.end()) << recent;
 }
 
+// A flow of the stage's start runs its no-wait commands of the kinds from 16
+// on at once, during the set-up, and skips every command that waits: its
+// message and picture are there from the first frame on and stay; a waiting
+// message never shows, and a picture taken away after a wait is taken away
+// at once (a show, a wait and a take-away need a flow that the start only
+// starts, as AtStart makes).
+TEST(Present, AStageStartFlowShowsItsMessagesAndPicturesAtOnceAndSkipsItsWaits) {
+  TempDir dir;
+  MakeGame(dir, [](json& s) {
+    FloorAndHero(s);
+    auto picture = [](int number, int id) {
+      return Cmd("ピクチャーの表示", {number, 3, 2, 3, 0, 0, 1, 100, 1, 0, 0, 0, 1, id});
+    };
+    std::vector<json> cmds = {picture(1, 1), picture(1, 2), Cmd("メッセージ", MessageParams(1, 0, false), "shown"),
+                              Cmd("メッセージ", MessageParams(1, 0, false), "waits"),
+                              {{"nKind", "ウエイト"}, {"nUseTime", 10}}, picture(0, 2)};
+    for (json& c : cmds) c["bNoWait"] = c.value("sText", "") == "waits" || c["nKind"] == "ウエイト" ? 0 : 1;
+    s["charas"][0]["flows"] = {{{"nTrigger", 21}, {"cmds", cmds}}};
+  });
+  auto dumps = DumpFrames(dir, 40);
+  int checked = 0;
+  for (const json& d : dumps) {
+    if (!d.contains("play")) continue;
+    SCOPED_TRACE(d["play"]["framesSinceSetup"].get<int>());
+    const json& present = Present(d);
+    ASSERT_EQ(present["messages"].size(), 1u);
+    EXPECT_EQ(present["messages"][0]["text"], "shown");
+    ASSERT_EQ(present["pictures"].size(), 1u);
+    EXPECT_EQ(present["pictures"][0]["id"], 1);
+    ++checked;
+  }
+  // From the first dump of the set-up to play frames well past the skipped wait.
+  EXPECT_GT(checked, 30);
+  EXPECT_EQ(dumps[1]["play"]["playFrames"], 0);
+  EXPECT_GT(dumps[40]["play"]["playFrames"].get<int>(), 20);
+}
+
 }  // namespace

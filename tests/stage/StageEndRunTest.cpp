@@ -90,6 +90,15 @@ std::vector<Attempt> Attempts(const std::vector<json>& dumps) {
 
 const json& HeroOf(const json& dump) { return dump["play"]["characters"][0]; }
 
+// A computer character far right of the hero that runs `clear` on its first
+// tick: the stage ends while the hero's own flows run on.
+json Clearer(const json& clear) {
+  return {{"x", 15}, {"y", 4}, {"picture", 1}, {"side", 1}, {"force", 1}, {"flows", {stagegame::Flow(0, {clear})}}};
+}
+
+// A stage without blocks: its hero falls out of the map and dies.
+void NoFloor(json& s) { s["blocks"] = json::array(); }
+
 std::vector<json> RunAreas(const TempDir& dir, int frames = kEndFrames) {
   return stagegame::DumpEveryFrame(dir, frames, {}, (dir / "data" / "stg4" / "c01-1").string());
 }
@@ -136,27 +145,30 @@ TEST(StageEnd, AClearThatNamesAnotherStageFilePlaysItNext) {
 }
 
 // Area 1 carries the hero's HP, maximum HP and remaining time (the project's
-// carry-over flags 11, 13 and 22): the hero (maximum 30) loses 3 and clears.
-// Area 2 (maximum 20, time limit 100) takes them when it applies carried
-// values; a death there releases the HP (the project's reset flag 11) but
-// keeps the others for the retry.
+// carry-over flags 11, 13 and 22): the hero (maximum 30) loses 3 and a
+// character clears the stage. Area 2 (time limit 100, a hero of maximum 20
+// that the carried hero replaces) takes the values when it applies carried
+// values; a fall to death there releases the HP (the project's reset flag
+// 11) but keeps the others for the retry.
 TEST(StageEnd, CarriedHeroValuesReachTheNextStageWhenItAppliesThem) {
   for (bool apply : {true, false}) {
     SCOPED_TRACE(apply ? "applied" : "not applied");
     TempDir dir;
     TwoAreas(
-        dir, {HpOp(2, 3), ClearTo(0, 0)}, {EndWait(5), HpOp(0, 0)},
+        dir, {HpOp(2, 3)}, {},
         [](json& s) {
           s["settings"]["carryValues"] = 1;
           s["settings"]["timeLimitOn"] = 1;
           s["settings"]["timeLimit"] = 200;
           s["charas"][0]["maxHp"] = 30;
+          s["charas"].push_back(Clearer(ClearTo(0, 0)));
         },
         [&](json& s) {
           s["settings"]["applyCarried"] = apply ? 1 : 0;
           s["settings"]["timeLimitOn"] = 1;
           s["settings"]["timeLimit"] = 100;
           s["charas"][0]["maxHp"] = 20;
+          NoFloor(s);
         });
     EditDataFile(dir / "data" / "System.dat", [](json& j) {
       for (int v : {11, 13, 22}) j["record"]["carryOver"][v] = 1;
@@ -171,13 +183,67 @@ TEST(StageEnd, CarriedHeroValuesReachTheNextStageWhenItAppliesThem) {
     EXPECT_EQ(second["progress"]["carried"]["hp"], 27);
     EXPECT_EQ(second["progress"]["carried"]["time"], 200);
     EXPECT_EQ(second["progress"]["carried"]["record"]["maxHp"], 30);
-    EXPECT_EQ(HeroOf(second)["hp"], apply ? 27 : 20);
-    EXPECT_EQ(HeroOf(second)["maxHp"], apply ? 30 : 20);
+    EXPECT_EQ(HeroOf(second)["hp"], apply ? 27 : 30);
+    EXPECT_EQ(HeroOf(second)["maxHp"], 30);
     EXPECT_EQ(second["play"]["timeLeft"], apply ? 200 : 100);
     EXPECT_EQ(retry["progress"]["carried"]["held"], apply ? json({13, 22}) : json({11, 13, 22}));
-    EXPECT_EQ(HeroOf(retry)["hp"], apply ? 30 : 20);
-    EXPECT_EQ(HeroOf(retry)["maxHp"], apply ? 30 : 20);
+    EXPECT_EQ(HeroOf(retry)["hp"], 30);
+    EXPECT_EQ(HeroOf(retry)["maxHp"], 30);
     EXPECT_EQ(retry["play"]["timeLeft"], apply ? 200 : 100);
+  }
+}
+
+// The hero that leaves area 1 for area 2 is the hero of area 2, its record
+// whole (statuses, flows), whether or not area 2 applies carried values; it
+// stands at the start the clear chose, or where area 2 places its own hero.
+// A fall to death in area 2 brings the same hero back.
+TEST(StageEnd, TheHeroThatLeavesForTheNextStageIsTheHeroThere) {
+  struct Case {
+    const char* name;
+    json clear;
+    std::vector<double> body;
+    bool facesRight;
+  };
+  const Case cases[] = {
+      {"start chosen", ClearTo(0, 0, true, 7, 3, 1), BodyAt(7, 3), true},
+      {"area 2's own start", ClearTo(0, 0), BodyAt(2, 4), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TwoAreas(
+        dir, {}, {},
+        [&](json& s) {
+          json& hero = s["charas"][0];
+          hero["maxHp"] = 30;
+          hero["charaId"] = 7;
+          hero["bodyPower"] = 5;
+          hero["flows"][0]["nFlowId"] = 4;
+          s["charas"].push_back(Clearer(c.clear));
+        },
+        [](json& s) {
+          json& hero = s["charas"][0];
+          hero["maxHp"] = 20;
+          hero["charaId"] = 2;
+          hero["bodyPower"] = 1;
+          hero["flows"][0]["nFlowId"] = 9;
+          NoFloor(s);
+        });
+    const auto attempts = Attempts(RunAreas(dir, 260));
+    ASSERT_GE(attempts.size(), 3u);
+    for (std::size_t a : {1u, 2u}) {
+      SCOPED_TRACE(a == 1 ? "area 2" : "its retry");
+      EXPECT_NE(attempts[a].path.find("c01-2"), std::string::npos) << attempts[a].path;
+      const json& hero = HeroOf(attempts[a].start);
+      EXPECT_EQ(hero["maxHp"], 30);
+      EXPECT_EQ(hero["hp"], 30);
+      EXPECT_EQ(hero["charaId"], 7);
+      EXPECT_EQ(hero["bodyPower"], 5);
+      ASSERT_EQ(hero["flowState"]["flows"].size(), 1u);
+      EXPECT_EQ(hero["flowState"]["flows"][0]["id"], 4);
+      EXPECT_EQ(hero["body"], json(c.body));
+      EXPECT_EQ(hero["facesRight"], c.facesRight);
+    }
   }
 }
 

@@ -169,6 +169,9 @@ class cPlay {
   // the project's reset flags select.
   void StoreCarried();
   void ReleaseCarried();
+  // The hero leaving for the next stage: its whole record, at the start the
+  // clear chose, is kept in the play record for that stage's set-up.
+  void CarryHeroToNextStage();
 
   // Settings of the run that the scene fills before SetStage.
   bool bSingleStage = false;  // started for one stage (command line, FreeStage)
@@ -397,6 +400,8 @@ class cPlay {
   // once the hero is placed.
   void ApplyCarried(cStageChara& heroRec, int& timeLimit, int& bgm);
   void ApplyCarriedStatuses(cChara& h);
+  // The hero carried from the stage before, over this stage's placed hero.
+  void TakeCarriedHero(int heroIndex);
   void SpawnPlaced(const cStageChara& rec, int placed, bool hero);
   std::unique_ptr<cChara> MakeChara(const cStageChara& rec, int placed, int clone, double cx, double cy, bool hero);
   void SetupBoxes(cChara& c);

@@ -3,6 +3,7 @@
 // takes them, released by a death as the project says. Each of the 25 values
 // has a held switch (the play record's general values); the record part of
 // them travels in the play record's kept hero, the five plain values beside it.
+// A hero that leaves a stage for the next one is carried there whole.
 #include <algorithm>
 #include <memory>
 
@@ -23,12 +24,30 @@ bool FlagOn(const std::vector<std::uint8_t>& flags, int i) {
   return i < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(i)] != 0;
 }
 
-// The kept hero that holds the carried values, made on first use.
+// The kept hero that holds the carried values, made on first use. Its record
+// is a fresh copy each time it is to change: copies of the play record taken
+// earlier (a replay's start) keep the record they were taken with.
 HeroStock& KeptHero(GameProgress& p) {
   if (p.heroStock.empty()) p.heroStock.emplace_back();
   HeroStock& h = p.heroStock.front();
-  if (!std::dynamic_pointer_cast<cStageChara>(h.chara)) h.chara = std::make_shared<cStageChara>();
+  auto old = std::dynamic_pointer_cast<cStageChara>(h.chara);
+  h.chara = old ? std::make_shared<cStageChara>(*old) : std::make_shared<cStageChara>();
   return h;
+}
+
+// The hero's record as it is now: its look and its flows may have been
+// changed by commands (the flows are kept beside the record in play).
+cStageChara RecordNow(const cChara& h) {
+  cStageChara now = h.rec;
+  now.flows = h.flows.list;
+  now.nPictureSource = static_cast<std::int8_t>(h.nPictureSource);
+  now.nPicture = static_cast<std::int16_t>(h.nPicture);
+  now.nGraphicOffset = static_cast<std::int16_t>(h.nGraphicOffset);
+  now.nAnimSet = static_cast<std::int16_t>(h.nAnimSet);
+  now.nAppearEffect = static_cast<std::int16_t>(h.effect.nNumber);
+  now.nAppearEffectValue = static_cast<std::int8_t>(h.effect.nMode);
+  now.nAppearEffectValue2 = static_cast<std::int8_t>(h.effect.bRepeat ? 1 : 0);
+  return now;
 }
 
 // Copies the record part of value v from one record to another.
@@ -82,15 +101,7 @@ void cPlay::StoreCarried() {
   const cChara& h = *hero_;
   HeroStock& kept = KeptHero(progress_);
   cStageChara& to = static_cast<cStageChara&>(*kept.chara);
-  // The hero as it is now: its look may have been changed by commands.
-  cStageChara now = h.rec;
-  now.nPictureSource = static_cast<std::int8_t>(h.nPictureSource);
-  now.nPicture = static_cast<std::int16_t>(h.nPicture);
-  now.nGraphicOffset = static_cast<std::int16_t>(h.nGraphicOffset);
-  now.nAnimSet = static_cast<std::int16_t>(h.nAnimSet);
-  now.nAppearEffect = static_cast<std::int16_t>(h.effect.nNumber);
-  now.nAppearEffectValue = static_cast<std::int8_t>(h.effect.nMode);
-  now.nAppearEffectValue2 = static_cast<std::int8_t>(h.effect.bRepeat ? 1 : 0);
+  const cStageChara now = RecordNow(h);
   if (progress_.generalValues.size() < kCarriedValueCount) progress_.generalValues.resize(kCarriedValueCount, 0);
   for (int v = 0; v < kCarriedValueCount; ++v) {
     if (!FlagOn(sys_.carryOver, v)) continue;
@@ -133,4 +144,36 @@ void cPlay::ReleaseCarried() {
   if (!stage_.s.bApplyCarried) return;
   for (int v = 0; v < kCarriedValueCount && v < static_cast<int>(progress_.generalValues.size()); ++v)
     if (FlagOn(sys_.resetFlags, v)) progress_.generalValues[static_cast<std::size_t>(v)] = 0;
+}
+
+void cPlay::CarryHeroToNextStage() {
+  if (!hero_) return;
+  if (progress_.heroStock.empty()) progress_.heroStock.emplace_back();
+  HeroStock& kept = progress_.heroStock.front();
+  cStageChara now = RecordNow(*hero_);
+  if (stageClear.bStartPos) {
+    now.x = static_cast<std::int16_t>(stageClear.nStartX);
+    now.y = static_cast<std::int16_t>(stageClear.nStartY);
+    now.bFaceRight = static_cast<std::int8_t>(stageClear.bStartFacesRight ? 1 : 0);
+  }
+  kept.chara = std::make_shared<cStageChara>(std::move(now));
+  kept.bCarried = true;
+}
+
+void cPlay::TakeCarriedHero(int heroIndex) {
+  if (progress_.heroStock.empty() || !progress_.heroStock.front().bCarried) return;
+  HeroStock& kept = progress_.heroStock.front();
+  kept.bCarried = false;
+  const auto carried = std::dynamic_pointer_cast<cStageChara>(kept.chara);
+  if (!carried || heroIndex < 0) return;
+  // Written into the stage, so that retries place the same hero. Without a
+  // start chosen by the clear, the hero stands where this stage places it.
+  cStageChara& placed = stage_.charas[static_cast<std::size_t>(heroIndex)];
+  cStageChara hero = *carried;
+  if (progress_.nContinue[0] == 0) {
+    hero.x = placed.x;
+    hero.y = placed.y;
+    hero.bFaceRight = placed.bFaceRight;
+  }
+  placed = std::move(hero);
 }

@@ -201,9 +201,11 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
 
   StageSettings& s = stage_.s;
   // The hero's placed record, the time limit and the music number as this
-  // attempt uses them: with the carried values a stage that applies them
-  // takes, and the hero at the start a stage clear chose for this stage.
+  // attempt uses them: the hero carried from the stage before, with the
+  // carried values a stage that applies them takes, and at the start a stage
+  // clear chose for this stage.
   const int heroIndex = FindHero(stage_);
+  TakeCarriedHero(heroIndex);
   cStageChara heroRec = heroIndex >= 0 ? stage_.charas[static_cast<std::size_t>(heroIndex)] : cStageChara{};
   int timeLimit = s.nTimeLimit, bgm = s.nBgm;
   ApplyCarried(heroRec, timeLimit, bgm);

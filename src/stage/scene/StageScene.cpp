@@ -427,6 +427,7 @@ void cStageScene::LeaveClear() {
   // loaded once this scene has faded out), the hero at the start it chose.
   nextStage_ = ClearLeadsTo();
   if (!nextStage_.empty()) {
+    play_->CarryHeroToNextStage();
     ++p.nRunCount;
     p.nContinue[0] = r.bStartPos ? 1 : 0;
     p.nContinue[1] = r.nStartX;
