@@ -31,7 +31,6 @@
 #include "render/Display.hpp"
 #include "render/FontSet.hpp"
 #include "render/Palette.hpp"
-#include "render/SurfaceTable.hpp"
 #include "scenes/PlayStart.hpp"
 #include "scenes/ReplayStart.hpp"
 #include "shell/AppThreads.hpp"
@@ -43,7 +42,8 @@
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
 #include "core/Checked.hpp"
-#include "shell/DisplayMode.hpp"
+#include "shell/DisplayStart.hpp"
+#include "shell/Launcher.hpp"
 #include "data/GameSettings.hpp"
 #include "core/Log.hpp"
 #include "core/Report.hpp"
@@ -115,16 +115,6 @@ void SaveWindowPlacement() {
   data.nHeight = r.h;
   data.bMaximized = gWindow->IsMaximized() ? 1 : 0;
   SaveRecordFile(data, paths::kWindow);
-}
-
-// Windowed: the stored placement, if any. Returns whether to show maximised.
-bool RestoreWindowPlacement(bool withSize) {
-  WindowData data;
-  if (!gWindow || !LoadPlayerFile(data, paths::kWindow)) return false;
-  platform::WindowRect screen = gWindow->DesktopSize();
-  data.Clamp(screen.w, screen.h);
-  gWindow->Place({data.nLeft, data.nTop, data.nWidth, data.nHeight}, withSize);
-  return data.bMaximized != 0;
 }
 
 LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
@@ -337,12 +327,21 @@ bool AppInit(const CommandLine& cmd) {
     SetIniDefaults(settings, keys);
   }
 
-  // Drawing path: with no launcher dialog on this platform, the stored choice
-  // (Direct3D when none is stored).
+  // The launcher asks for the drawing path (Direct3D=2 or more), unless the
+  // stored choice says not to ask again. It is shown on the stored path (the
+  // other one when the display mode allows only that) and the display starts
+  // again when the player chooses the other path.
+  BootData boot;
+  bool launcher = false;
   if (settings.Direct3D >= 2) {
-    BootData boot;
     LoadPlayerFile(boot, paths::kBoot);
     settings.Direct3D = boot.nDrawPath == 1 ? 1 : 0;
+    launcher = boot.bNoLauncher == 0;
+    if (launcher && cmd.headless && !cmd.showLauncher) {
+      // Nothing could answer it: the stored choice, as a box takes its default.
+      LogReport("launcher: not shown in a headless run; the stored drawing path is taken");
+      launcher = false;
+    }
   }
 
   // A stage named on the command line (inside the game folder: as the game names it).
@@ -358,94 +357,27 @@ bool AppInit(const CommandLine& cmd) {
   sm.fadeSteps = 10;
   ResetPads();
 
-  DisplayModeInput in;
-  in.direct3D = settings.Direct3D;
-  in.windowMode = settings.WindowMode;
-  in.bpp = settings.Bpp;
-  in.vsync = settings.VSync;
-  in.paletteProject = sys.PaletteProject();
-  in.d3dFullScreenDepth = sys.nD3DDepth;
-  in.ddFullScreenDepth = sys.nDDDepth;
-  in.desktopBpp = gWindow ? gWindow->DesktopBitsPerPixel() : 32;
-  DisplayMode mode = DecideDisplayMode(in);
-  if (!mode.ok) {
-    ErrorBox("%s", mode.message);
-    return false;
-  }
-  run.direct3D = settings.Direct3D != 0;
-  run.windowed = mode.windowed;
-  run.bpp = mode.bpp;
-  if (mode.noVideoStretch) settings.DD_VideoStretch = 0;
-
-  frames.pacer.Reset();
-
-  SetFullScreenState(!mode.windowed, [](bool on) {
-    if (gWindow) gWindow->SetFullscreen(on);
-  });
-  if (gWindow) {
-    gWindow->SetTitle(SjisToUtf8(sys.title));
-    gWindow->SetResizable(mode.sizingFrame);
-    gWindow->SetVSync(mode.vsync != 0);
-    gWindow->SetFullscreen(!mode.windowed);
-  }
-
-  // Display start, with one retry on the DirectDraw path.
-  bool direct3D = run.direct3D;
-  bool started = DDInitWithFallback(direct3D, gWindow.get(), run.bpp, mode.vsync != 0, mode.windowed,
-                                    AppSurfaces().data(), AppSurfaceInfo().data(), SD_COUNT, [&] {
-                                      if (gWindow) gWindow->Show(!mode.windowed);
-                                    });
-  run.direct3D = direct3D;
-  settings.Direct3D = direct3D ? 1 : 0;
-  if (!started) {
-    LogReportEC("DDInit失敗");
-    return false;
-  }
-  if (run.direct3D)
-    lpDTCon()->strTextureFailMessage =
-        "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
-        "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。";
-
-  // Windowed: the stored placement (and size on a resizable Direct3D window).
-  if (gWindow) {
-    bool maximized = mode.windowed && RestoreWindowPlacement(run.direct3D && settings.WindowMode == 2);
-    gWindow->Show(!mode.windowed || maximized);
-  }
-  DDRouteErrorBoxes(true);
-  ReportDisplayInfo(false);
-  LogEC("DDInit成功");
-
-  // The palette and the project's transparent colour.
-  if (run.bpp == 8 || in.paletteProject) {
-    if (!DDLoadPaletteFromFile(LogicalPalette(), AppSurfaceInfo()[SD_PALETTE].szFileName, run.windowed)) {
-      LogEC("DDLoadPaletteFromFile失敗");
-      return false;
+  const int storedPath = settings.Direct3D;
+  if (launcher && !DisplayModeFor(storedPath, gWindow.get()).ok && DisplayModeFor(1 - storedPath, gWindow.get()).ok)
+    settings.Direct3D = 1 - storedPath;
+  const int shownPath = settings.Direct3D;
+  if (!StartDisplay(gWindow.get())) return false;
+  if (launcher) {
+    // The launcher answers to the player's keys.
+    KeyConfig() = LoadKeyConfig();
+    auto pump = [] {
+      if (!PumpWhileLoading()) return false;
+      if (gWindow) gWindow->ShowFrame();
+      return true;
+    };
+    if (!RunLauncher(boot, pump)) return false;
+    if (boot.nDrawPath != shownPath) {
+      LogReport("launcher: %s chosen; the display starts again", boot.nDrawPath == 1 ? "Direct3D" : "DirectDraw");
+      StopDisplay();
+      settings.Direct3D = boot.nDrawPath;
+      if (!StartDisplay(gWindow.get())) return false;
     }
-    DisplayPalette() = LogicalPalette();
   }
-  if (!DDSetProjectTransmit(in.paletteProject, sys.transR, sys.transG, sys.transB)) {
-    LogReportEC("DDSetTransmit失敗");
-    return false;
-  }
-  // The colour animation the project turns on: the Direct3D pulse and its
-  // step, the palette rotation at 8 bits.
-  ColourAnimation() = {sys.Option(kOptPulseColoursD3D) != 0, sys.Option(kOptPulseStep),
-                       sys.Option(kOptPaletteRotation8) != 0};
-  ResetColourAnimation();
-  LogEC("1");
-  int refresh = gWindow ? gWindow->RefreshRate() : 60;
-  run.timerPacing = !run.direct3D && (mode.windowed || mode.vsync == 0 || refresh < sm.frameRate);
-  frames.pacing = {run.direct3D, run.windowed, run.timerPacing, refresh};
-
-  // Fonts: the project's face and menu font options.
-  AppFontOptions fonts;
-  fonts.szFaceName = sys.FontFace();
-  fonts.bMenuIcons = sys.bMenuFontIcons != 0;
-  fonts.bMenuCentre = sys.bMenuFontCentre != 0;
-  fonts.nD3DFontCache = settings.D3D_FontCache;
-  fonts.nDDFontCache = settings.DD_FontCache;
-  if (!CreateAppFonts(fonts)) return false;
-  LogEC("3");
 
   // The pads start afresh with the player's key assignment; then the player
   // options (a missing or damaged file keeps the defaults).
@@ -495,9 +427,7 @@ void AppTerm() {
   BGM_End();
   Audio().Close();
   Scenes().DeleteAll();
-  ReleaseAppFonts();
-  DDRouteErrorBoxes(false);
-  DDEnd();
+  StopDisplay();
   platform::QuitJoysticks();
   gWindow.reset();
 }

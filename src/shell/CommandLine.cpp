@@ -77,6 +77,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
         FrameFileRequest r;
         return ParseFrameFile(v, r) ? std::string() : "expected N:FILE.png with N >= 1";
       });
+  app.add_flag("--show-launcher", out.showLauncher,
+               "a headless run shows the start-up launcher too (for --input scripts), instead of taking the stored choice");
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--stage-input", out.stageInputs,
                  "play pad 0 of the next stage started from the input script FILE, from that stage's first frame "

@@ -27,6 +27,7 @@ struct CommandLine {
   std::vector<std::string> stageInputs;  // --stage-input: pad 0 of each stage started, in turn
   bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
   bool textSample = false;      // --text-sample: every scene shows the sample box of text and icons
+  bool showLauncher = false;    // --show-launcher: a headless run shows the launcher too
   std::string stage;  // a stage file to play directly (UTF-8 path)
   std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
   // Window messages the game thread sends at given frames (test scripts).

@@ -4,6 +4,7 @@
 
 #include "audio/MusicRequest.hpp"
 #include "data/GameProgress.hpp"
+#include "data/GameSettings.hpp"
 #include "input/FrameInput.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
@@ -11,6 +12,7 @@
 #include "render/DisplayState.hpp"
 #include "render/Palette.hpp"
 #include "shell/Comforts.hpp"
+#include "shell/LauncherView.hpp"
 #include "shell/PlayerSettings.hpp"
 #include "shell/scene/SceneManager.hpp"
 #include "stage/ReplaySession.hpp"
@@ -34,6 +36,15 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                  {"fullScreen", FullScreenOn()},
                  {"fastForward", FastForwardHeld()},
                  {"screenshots", ScreenshotsTaken()}};
+  // The display as started, and the launcher when it was shown.
+  const RunState& run = Run();
+  j["display"] = {{"drawingPath", run.direct3D ? "Direct3D" : "DirectDraw"},
+                  {"bpp", run.bpp},
+                  {"windowed", run.windowed}};
+  if (const LauncherView& launcher = Launcher(); launcher.shown)
+    j["launcher"] = {{"open", launcher.open},         {"drawingPath", launcher.drawPath == 1 ? "Direct3D" : "DirectDraw"},
+                     {"noShowAgain", launcher.noShowAgain}, {"focus", launcher.focus},
+                     {"answer", launcher.answer}};
   j["sounds"] = {{"count", sm.soundCount}, {"recent", sm.recentSounds}};
   j["music"] = {{"number", sm.lastBgmFlag != 0 ? sm.lastBgmNumber : 0}, {"stageLoop", GameMusic().stageLoop}};
   if (const cScene* s = sm.Current()) {

@@ -35,7 +35,7 @@ TEST(KeyboardRun, KeysDrivePadZero) {
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
-  testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
+  testsupport::WriteFile(game / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   // Hold cursor left with Z, then tap X, then leave with Escape.
   std::string script = testsupport::WindowedRunScript(
       game,
@@ -63,7 +63,7 @@ TEST(KeyboardRun, ConfiguredButtonsOnPunctuationModifierPadAndLockKeys) {
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
-  testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
+  testsupport::WriteFile(game / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   // Buttons 0..7 on , / ; [ left Shift, number-pad +, CapsLock and Space.
   std::filesystem::create_directories(game / "user_data");
   testsupport::WriteFile(game / "user_data" / "KeyConfig.dat",

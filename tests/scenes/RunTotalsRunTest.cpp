@@ -22,16 +22,20 @@ json Command(const char* kind, std::vector<int> params, int useTime = 0) {
   return {{"nKind", kind}, {"nUseTime", useTime}, {"params", params}};
 }
 
-// The stage's score set to `score`; the hero's HP lowered by `hp`.
+// The stage's score set to `score`; target slot 1 set to the hero and its HP
+// lowered by `hp`.
 json SetScore(int score) { return Command("ステータスの操作", {0, 0, 0, 5, 3, 0, 0, score, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
-json LowerHp(int hp) { return Command("ステータスの操作", {0, 0, 0, 0, 1, 2, 0, hp, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
+json TargetHero() { return Command("ターゲットの設定", {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
+json LowerHp(int hp) { return Command("ステータスの操作", {0, 0, 0, 1, 1, 2, 0, hp, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}); }
 json Wait(int tenths) { return {{"nKind", "ウエイト"}, {"nUseTime", tenths}}; }
 // "ステージクリア" to the next area (0) or a world clear (3).
 json Clear(int destination) { return Command("ステージクリア", {destination, 0, 0, 0, 0, 0, 0, 0, 0}); }
 
-// Challenge stage 1 in two areas with a time limit: area 1 scores, waits and
-// leads into area 2 at once; area 2 scores, loses HP, waits and ends the run
-// with a clear that waits for button 0. The challenge ranks every category;
+// Challenge stage 1 in two areas with a time limit, each run by a computer
+// character of its own (the hero that leaves area 1 is area 2's hero, flows
+// included): area 1 scores, waits and leads into area 2 at once; area 2
+// scores, takes HP from the hero, waits and ends the run with a clear that
+// waits for button 0. The challenge ranks every category;
 // registration is automatic under the option's name.
 void TwoAreaChallenge(const TempDir& dir) {
   stagegame::MakeGame(dir, [](json& s) {
@@ -42,13 +46,14 @@ void TwoAreaChallenge(const TempDir& dir) {
   });
   const auto stages = dir / "data" / "stg4";
   const std::vector<json> areas[] = {{SetScore(kFirstScore), Wait(4), Clear(0)},
-                                     {SetScore(kSecondScore), LowerHp(3), Wait(7), Clear(3)}};
+                                     {SetScore(kSecondScore), TargetHero(), LowerHp(3), Wait(7), Clear(3)}};
   for (int a = 0; a < 2; ++a) {
     const auto file = stages / ("c01-" + std::to_string(a + 1) + ".stg4_000");
     std::filesystem::copy_file(stages / "Default.stg4_000", file, std::filesystem::copy_options::overwrite_existing);
     EditDataFile(file, [&](json& j) {
       j["stage"]["settings"]["shortClear"] = a == 0 ? 1 : 0;
-      j["stage"]["charas"][0]["flows"] = {stagegame::Flow(0, areas[a])};
+      j["stage"]["charas"].push_back(
+          {{"x", 15}, {"y", 4}, {"picture", 1}, {"side", 1}, {"force", 1}, {"flows", {stagegame::Flow(0, areas[a])}}});
     });
   }
   EditSystem(dir, [](json& r) {

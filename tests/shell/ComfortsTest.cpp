@@ -28,7 +28,7 @@ struct ComfortGame {
   std::filesystem::path game = dir / "game";
   ComfortGame() {
     testsupport::CopyDefaultGame(game);
-    WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
+    WriteFile(game / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   }
   std::filesystem::path SettingsFile() const { return dir / "config" / "tarvik" / "settings.conf"; }
   // Runs the program headless for `frames` frames with the user's

@@ -31,7 +31,7 @@ TEST(WindowPlacement, EdgesOffTheScreenComeBackOntoIt) {
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
-  testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
+  testsupport::WriteFile(game / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   std::filesystem::create_directories(game / "user_data");
   testsupport::WriteFile(game / "user_data" / "Window.dat", WindowFile(100000, -300));
   std::string script = testsupport::WindowedRunScript(game, "--frames 3600", "");
@@ -83,7 +83,7 @@ TEST(WindowPlacement, NoSoundCardLeavesOneLineOnTheTerminal) {
   testsupport::TempDir dir;
   auto game = dir / "game";
   testsupport::CopyDefaultGame(game);
-  testsupport::WriteFile(game / "System.ini", "WindowMode=1\nExit\n");
+  testsupport::WriteFile(game / "System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
   std::string script =
       "\"$TARVIK_BIN\" --game-dir '" + game.string() + "' --frames 30 2> '" + (dir / "stderr.txt").string() + "'\n";
   auto run = testsupport::RunInXvfb(script, "1024x768x24");

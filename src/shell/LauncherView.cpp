@@ -1,0 +1,6 @@
+#include "shell/LauncherView.hpp"
+
+LauncherView& Launcher() {
+  static LauncherView view;
+  return view;
+}
