@@ -77,6 +77,11 @@ DialogResult cLauncherDialog::Use(Control c) {
   return DialogResult::kOpen;
 }
 
+std::optional<platform::ScreenPoint> cLauncherDialog::PointerHome() const {
+  const Rect r = ControlRect(kStart);
+  return platform::ScreenPoint{r.x + r.w / 2, r.y + r.h / 2};
+}
+
 DialogResult cLauncherDialog::Step(const DialogInput& in) {
   using Kind = platform::DialogEvent::Kind;
   using Key = platform::DialogKey;

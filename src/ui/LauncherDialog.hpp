@@ -27,6 +27,8 @@ class cLauncherDialog : public cDialog {
   cLauncherDialog(std::string sjisCaption, int drawPath, bool noShowAgain, bool english);
   DialogResult Step(const DialogInput& in) override;
   void Draw(DDSURFACEDATA* back) override;
+  // The middle of the start button.
+  std::optional<platform::ScreenPoint> PointerHome() const override;
 
   int DrawPath() const { return drawPath_; }
   bool NoShowAgain() const { return noShowAgain_; }

@@ -4,7 +4,10 @@
 // cancelling ends the start.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/TestSupport.hpp"
 #include "ui/LauncherDialog.hpp"
@@ -218,6 +221,32 @@ TEST(Launcher, InAWindowTheMouseChoosesAndStarts) {
   EXPECT_EQ(end["display"]["drawingPath"], "DirectDraw");
   EXPECT_EQ(end["launcher"]["answer"], "start");
   EXPECT_EQ(ReadFile(game.BootFile()), LauncherBootFile(0, 0));
+}
+
+// In a real window the launcher puts the mouse pointer onto its start
+// button when it opens.
+TEST(Launcher, InAWindowThePointerStartsOnTheStartButton) {
+  LauncherGame game;
+  const auto window = game.dir / "window.txt", pointer = game.dir / "pointer.txt";
+  const std::string script = testsupport::WindowedRunScript(
+      game.dir.path(), "--frames 3600",
+      "sleep 0.5\nxdotool getwindowgeometry --shell \"$w\" > '" + window.string() + "'\n" +
+          "xdotool getmouselocation --shell > '" + pointer.string() + "'\n");
+  auto run = testsupport::RunInXvfb(script, "1024x768x24");
+  if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  ASSERT_EQ(run->exitCode, 0) << run->out;
+  auto values = [](const std::string& text) {
+    std::map<std::string, int> v;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (auto eq = line.find('='); eq != std::string::npos) v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return v;
+  };
+  auto w = values(ReadFile(window)), p = values(ReadFile(pointer));
+  ASSERT_GT(w["WIDTH"], 0) << ReadFile(window);
+  const cLauncherDialog::Rect start = cLauncherDialog::ControlRect(cLauncherDialog::kStart);
+  EXPECT_EQ(p["X"], w["X"] + (start.x + start.w / 2) * w["WIDTH"] / 640) << ReadFile(window) << ReadFile(pointer);
+  EXPECT_EQ(p["Y"], w["Y"] + (start.y + start.h / 2) * w["HEIGHT"] / 480) << ReadFile(window) << ReadFile(pointer);
 }
 
 }  // namespace
