@@ -5,10 +5,7 @@
 // script goes into the name, which the ranking file keeps as Shift_JIS.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -240,15 +237,8 @@ TEST(NameEntry, ThePointerGoesOverOkWhenTheEntryOpens) {
   if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
   ASSERT_EQ(run->exitCode, 0) << run->out;
   EXPECT_EQ(json::parse(ReadFile(at))["scene"]["state"], 4);
-  auto values = [](const std::string& text) {
-    std::map<std::string, int> v;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      if (auto eq = line.find('='); eq != std::string::npos) v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    return v;
-  };
-  auto window = values(ReadFile(dir / "window.txt"));
-  auto pointer = values(ReadFile(dir / "pointer.txt"));
+  auto window = testsupport::ShellValues(ReadFile(dir / "window.txt"));
+  auto pointer = testsupport::ShellValues(ReadFile(dir / "pointer.txt"));
   ASSERT_GT(window["WIDTH"], 0) << ReadFile(dir / "window.txt");
   EXPECT_EQ(pointer["X"], window["X"] + 320 * window["WIDTH"] / 640) << ReadFile(dir / "window.txt");
   EXPECT_EQ(pointer["Y"], window["Y"] + 285 * window["HEIGHT"] / 480) << ReadFile(dir / "pointer.txt");

@@ -4,10 +4,7 @@
 // cancelling ends the start.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "support/TestSupport.hpp"
 #include "ui/LauncherDialog.hpp"
@@ -235,14 +232,7 @@ TEST(Launcher, InAWindowThePointerStartsOnTheStartButton) {
   auto run = testsupport::RunInXvfb(script, "1024x768x24");
   if (!run) GTEST_SKIP() << "needs xvfb-run and xdotool";
   ASSERT_EQ(run->exitCode, 0) << run->out;
-  auto values = [](const std::string& text) {
-    std::map<std::string, int> v;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      if (auto eq = line.find('='); eq != std::string::npos) v[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    return v;
-  };
-  auto w = values(ReadFile(window)), p = values(ReadFile(pointer));
+  auto w = testsupport::ShellValues(ReadFile(window)), p = testsupport::ShellValues(ReadFile(pointer));
   ASSERT_GT(w["WIDTH"], 0) << ReadFile(window);
   const cLauncherDialog::Rect start = cLauncherDialog::ControlRect(cLauncherDialog::kStart);
   EXPECT_EQ(p["X"], w["X"] + (start.x + start.w / 2) * w["WIDTH"] / 640) << ReadFile(window) << ReadFile(pointer);

@@ -185,6 +185,14 @@ std::optional<RunResult> RunInXvfb(const std::string& script, const std::string&
                     timeoutSeconds);
 }
 
+std::map<std::string, int> ShellValues(const std::string& text) {
+  std::map<std::string, int> values;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+  return values;
+}
+
 RunResult RunTarvik(const std::vector<std::string>& args, int timeoutSeconds) {
   return RunProgram(EnvPath("TARVIK_BIN"), args, timeoutSeconds);
 }

@@ -3,6 +3,7 @@
 // the real program.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -69,6 +70,9 @@ std::optional<RunResult> RunInXvfb(const std::string& script, const std::string&
 // `actions`, closes the game with Escape and waits for its end.
 std::string WindowedRunScript(const std::filesystem::path& game, const std::string& options,
                               const std::string& actions);
+// The NAME=NUMBER lines of xdotool's --shell output (a window's geometry, the
+// pointer's location) by name.
+std::map<std::string, int> ShellValues(const std::string& text);
 // Runs any program.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Copies the built default game (its pictures and data) into `to`, leaving
