@@ -85,7 +85,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                  "to the script's last (repeatable: one script per stage, in turn)")
       ->type_name("FILE")
       ->allow_extra_args(false);
-  app.add_option("--record-input", out.recordInput, "write pad 0 of every frame as an input script to FILE at exit");
+  app.add_option("--record-input", out.recordInput, "write pad 0, the game keys and dialog input of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
   std::vector<std::string> sendAt;
   app.add_option("--send-at", sendAt,

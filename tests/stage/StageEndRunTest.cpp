@@ -248,3 +248,40 @@ TEST(StageEnd, TheHeroThatLeavesForTheNextStageIsTheHeroThere) {
 }
 
 }  // namespace
+
+// "ステータスの操作" setting common variable `index` to `value`.
+json SetCommon(int index, int value) {
+  return EndCommand("ステータスの操作", {1, 0, index, 0, 0, 0, 0, value, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+// The common variables a stage changes are kept at its clear only when the
+// project's take-over setting for this kind of play (a stage named on the
+// command line) says so; every attempt starts from the kept values, so what
+// area 2 changed before its hero fell is gone in the retry.
+TEST(StageEnd, CommonVariablesAreKeptAtAClearOnlyWhenTheProjectTakesThemOver) {
+  for (int takeOver : {1, 0}) {
+    SCOPED_TRACE(takeOver ? "taken over" : "not taken over");
+    TempDir dir;
+    TwoAreas(
+        dir, {}, {},
+        [](json& s) {
+          s["charas"].push_back(Clearer(SetCommon(5, 7)));
+          s["charas"].back()["flows"][0]["cmds"].push_back(ClearTo(0, 0));
+        },
+        [](json& s) {
+          s["charas"].push_back(Clearer(SetCommon(6, 9)));
+          NoFloor(s);
+        });
+    EditDataFile(dir / "data" / "System.dat", [&](json& j) { j["record"]["directTakeOver"] = takeOver; });
+    const auto dumps = RunAreas(dir, 260);
+    const auto attempts = Attempts(dumps);
+    ASSERT_GE(attempts.size(), 3u);
+    const json kept = takeOver ? json{{"5", 7}} : json::object();
+    EXPECT_EQ(attempts[1].start["play"]["commonVariables"], kept);
+    EXPECT_EQ(attempts[2].start["play"]["commonVariables"], kept);
+    bool changed = false;
+    for (const json& d : dumps)
+      if (d.is_object() && d.contains("play") && d["play"]["commonVariables"].contains("6")) changed = true;
+    EXPECT_TRUE(changed) << "area 2 never set its common variable";
+  }
+}

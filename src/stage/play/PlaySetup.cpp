@@ -255,6 +255,9 @@ bool cPlay::SetStage(bool bLoadStage, bool bMusicRestart) {
   PlaceCamerasOnHero();
   hero_->UpdateRects();
   std::fill(stageVars.begin(), stageVars.end(), 0);
+  // Every attempt works on a fresh copy of the game's variables; a clear may
+  // keep what it changed when the project takes them over, a death never does.
+  progress_.workVariables = progress_.variables;
   services_.Report("10");
   for (std::size_t i = 0; i < stage_.charas.size(); ++i)
     if (stage_.charas[i].nSide == kSideComputer) SpawnPlaced(stage_.charas[i], static_cast<int>(i), false);

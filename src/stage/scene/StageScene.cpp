@@ -333,6 +333,9 @@ int cStageScene::PlayState() {
   PlayOutcome outcome = play_->Tick(*pad);
   DrawFrame(true);
   if (outcome == PlayOutcome::kStageClear) {
+    const SceneManager& sm = Scenes();
+    if (TakesOverVariables(System(), sm.playKind, sm.freeStageStart != 0))
+      Progress().variables = Progress().workVariables;
     state = kStageClear;
     counter_ = 0;
     FindClearRankings();
