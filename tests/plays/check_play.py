@@ -10,7 +10,12 @@ the scripts end a little after the clear, once the stage waits in its clear
 state. Only what play decides is compared: the scene and its state, time,
 score, lives, variables, the camera, and every character, item and shot
 (positions, speeds, statuses, flows). A difference names its first field.
-With --update the state is written to STAGE.expected.json instead."""
+With --update the state is written to STAGE.expected.json instead.
+
+Without --update the attempt is then saved with F1 in its clear state, and the
+saved replay, played back, must reach the same clear in the same state (an
+attempt that only ever held one direction is too empty to be saved)."""
+import glob
 import json
 import os
 import re
@@ -83,20 +88,56 @@ def first_difference(expected, actual, path="state"):
     return None
 
 
-def play(program, game, script):
+def run_game(program, folder, frames, target, extra):
+    run = subprocess.run([program, "--game-dir", folder, "--headless", "--no-wait", "--frames", str(frames)]
+                         + extra + [target], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if run.returncode != 0:
+        sys.exit("%s: the program failed (%d):\n%s" % (os.path.basename(target), run.returncode, run.stdout))
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def play(program, folder, script, tmp, save_replay=False):
+    """The state at the end of the script; with save_replay, F1 then saves the
+    attempt and the path of the replay file is returned beside it."""
     stage = os.path.splitext(os.path.basename(script))[0]
-    with tempfile.TemporaryDirectory() as tmp:
-        folder = os.path.join(tmp, "game")
-        shutil.copytree(game, folder)
-        dump = os.path.join(tmp, "state.json")
-        run = subprocess.run([program, "--game-dir", folder, "--headless", "--no-wait",
-                              "--frames", str(last_frame(script)), "--input", os.path.abspath(script),
-                              "--dump-state", dump, os.path.join(folder, "data", "stg4", stage)],
-                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if run.returncode != 0 or not os.path.exists(dump):
-            sys.exit("%s: the program failed (%d):\n%s" % (stage, run.returncode, run.stdout))
-        with open(dump, encoding="utf-8") as f:
-            return json.load(f)
+    frames = last_frame(script)
+    if save_replay:
+        keyed = os.path.join(tmp, "keyed.input")
+        with open(keyed, "w", encoding="utf-8") as f:
+            f.write(open(script, encoding="utf-8").read())
+            f.write("%d press f1\n%d release f1\n" % (frames + 1, frames + 3))
+        script = keyed
+    dump = os.path.join(tmp, "state.json")
+    run_game(program, folder, frames + (5 if save_replay else 0), os.path.join(folder, "data", "stg4", stage),
+             ["--input", os.path.abspath(script), "--dump-state", "%d:%s" % (frames, dump)])
+    if not save_replay:
+        return load(dump), None
+    replays = glob.glob(os.path.join(folder, "user_data", "rpl4", "*"))
+    state = load(dump)
+    if not replays and state["replay"]["current"]["directionRuns"] <= 1:
+        return state, None  # one direction held throughout: too empty to save
+    if len(replays) != 1:
+        sys.exit("%s: F1 in the clear state saved %d replays, not one" % (stage, len(replays)))
+    return state, replays[0]
+
+
+def replayed_clear(program, folder, replay, frames, tmp):
+    """The state of the first frame of playback that stands in the clear state."""
+    step, last = 5, frames + 300
+    dumps = [(f, os.path.join(tmp, "replay%d.json" % f)) for f in range(step, last + 1, step)]
+    extra = []
+    for f, path in dumps:
+        extra += ["--dump-state", "%d:%s" % (f, path)]
+    run_game(program, folder, last, replay, extra)
+    for f, path in dumps:
+        dump = load(path)
+        if "play" in dump and dump["scene"]["current"] == 4 and dump["scene"]["state"] == 4:
+            return dump
+    sys.exit("%s: the replay never reached a clear in %d frames" % (os.path.basename(replay), last))
 
 
 def main():
@@ -107,7 +148,12 @@ def main():
     if len(args) != 3:
         sys.exit(__doc__)
     program, game, script = args
-    state = play_state(play(program, game, script))
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(tmp, "game")
+        shutil.copytree(game, folder)
+        dump, replay = play(program, folder, script, tmp, save_replay=not update)
+        state = play_state(dump)
+        replayed = play_state(replayed_clear(program, folder, replay, last_frame(script), tmp)) if replay else None
     kept = os.path.splitext(script)[0] + ".expected.json"
     if update:
         with open(kept, "w", encoding="utf-8") as f:
@@ -122,7 +168,13 @@ def main():
     found = first_difference(expected, state)
     if found:
         sys.exit("%s differs from the kept play: %s" % (os.path.basename(script), found))
-    print("%s plays as kept" % os.path.basename(script))
+    if replayed is None:
+        print("%s plays as kept; its attempt is too empty to save as a replay" % os.path.basename(script))
+        return
+    found = first_difference(expected, replayed)
+    if found:
+        sys.exit("%s: its replay reaches a different clear: %s" % (os.path.basename(script), found))
+    print("%s plays as kept, and so does its replay" % os.path.basename(script))
 
 
 if __name__ == "__main__":
