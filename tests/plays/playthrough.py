@@ -143,7 +143,7 @@ def main():
     w.screenshot("title")
     w.press("0", wg.in_scene(wg.SCENE_TITLE, wg.TITLE_NEW_SLOT), "the story slots")
     w.press("0", lambda d: d["scene"]["current"] != wg.SCENE_TITLE, "the world map")
-    x, y = 3, 7
+    x, y = wg.START_CELL
     steps = {"up": (0, -1), "down": (0, 1), "left": (-1, 0), "right": (1, 0)}
     for stage, _, route in wg.ROUTE:
         if route:

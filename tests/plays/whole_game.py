@@ -48,7 +48,8 @@ ROUTE = [
     ("Castle", 4, ["down"] * 4 + ["right"] * 6),
     ("Boss", 5, ["down"] * 3),
 ]
-FINAL_CELL = [15, 10]
+START_CELL = (12, 14)
+FINAL_CELL = [24, 17]
 
 
 def script_lines(path):
