@@ -6,7 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/Png.hpp"
+#include "support/Screenshot.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {
@@ -49,13 +49,6 @@ void PaintWindowWithAnimatedEntries(const std::filesystem::path& game) {
   WriteFile(file, bmp);
 }
 
-std::vector<std::uint32_t> ReadShot(const std::filesystem::path& p) {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  std::string error;
-  EXPECT_TRUE(platform::ReadPng(p.string(), pixels, w, h, error)) << error;
-  return pixels;
-}
 
 // The colour change from one picture to the next, pixel by pixel; empty when
 // the same colour turns into two different ones.
@@ -78,7 +71,7 @@ TEST(ColourAnimationRun, PaletteRotationTurnsTheAnimatedColoursEverySixthFrame) 
                         "30:" + (dir / "30.png").string(), "--screenshot", "36:" + (dir / "36.png").string(),
                         "--screenshot", "42:" + (dir / "42.png").string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    auto a = ReadShot(dir / "30.png"), b = ReadShot(dir / "36.png"), c = ReadShot(dir / "42.png");
+    auto a = testsupport::ReadScreenshot(dir / "30.png"), b = testsupport::ReadScreenshot(dir / "36.png"), c = testsupport::ReadScreenshot(dir / "42.png");
     if (!rotate) {
       EXPECT_EQ(a, b);
       EXPECT_EQ(b, c);

@@ -172,7 +172,7 @@ TEST(NameEntry, TheClearBannerShowsAroundTheOpenDialog) {
                                    "--screenshot", "148:" + (dir / "before.png").string(), "--screenshot",
                                    "165:" + (dir / "open.png").string()});
   ASSERT_EQ(r.exitCode, 0) << r.out;
-  const auto before = scenegame::ReadShot(dir / "before.png"), open = scenegame::ReadShot(dir / "open.png");
+  const auto before = testsupport::ReadScreenshot(dir / "before.png"), open = testsupport::ReadScreenshot(dir / "open.png");
   ASSERT_EQ(before.size(), open.size());
   // The dialog's window at (240, 220), 176 x 100, with its frame's edge.
   auto inDialog = [](int x, int y) { return x >= 232 && x < 424 && y >= 212 && y < 328; };

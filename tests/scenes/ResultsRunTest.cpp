@@ -186,7 +186,7 @@ TEST(WorldMapBackground, TheMapsOwnPictureIsDrawn) {
       std::filesystem::copy_file(bmp / "Title.bmp", bmp / "WorldBack.bmp", std::filesystem::copy_options::overwrite_existing);
     auto dumps = PlayGame(dir, 80, {{20, "0"}}, {"--screenshot", "80:" + (dir / "map.png").string()});
     EXPECT_EQ(Last(dumps)["current"], 1);
-    shots.push_back(ReadShot(dir / "map.png"));
+    shots.push_back(testsupport::ReadScreenshot(dir / "map.png"));
   }
   ASSERT_EQ(shots[0].size(), 640u * 480u);
   EXPECT_EQ(shots[0], shots[1]);

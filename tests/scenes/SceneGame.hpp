@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Png.hpp"
+#include "support/Screenshot.hpp"
 #include "stage/StageGame.hpp"
 
 namespace scenegame {
@@ -135,16 +135,6 @@ inline json DumpFile(const std::filesystem::path& file) {
   auto r = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"), {"dump", file.string()});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   return json::parse(r.out);
-}
-
-// The pixels of a 640 x 480 screenshot.
-inline std::vector<std::uint32_t> ReadShot(const std::filesystem::path& png) {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  std::string error;
-  EXPECT_TRUE(platform::ReadPng(png.string(), pixels, w, h, error)) << error;
-  EXPECT_EQ(w * h, 640 * 480);
-  return pixels;
 }
 
 // A settings file without the frame-rate counter, which shows the machine's

@@ -75,7 +75,7 @@ TEST(TitleScene, TheSlotListLeavesTheUpperHalfOfTheTitleInSight) {
   NoFpsCounter(dir);
   PlayGame(dir, 60, {{30, "0"}},
            {"--screenshot", "25:" + (dir / "menu.png").string(), "--screenshot", "60:" + (dir / "slots.png").string()});
-  const auto menu = ReadShot(dir / "menu.png"), slots = ReadShot(dir / "slots.png");
+  const auto menu = testsupport::ReadScreenshot(dir / "menu.png"), slots = testsupport::ReadScreenshot(dir / "slots.png");
   ASSERT_EQ(menu.size(), slots.size());
   int upper = 0, lower = 0;
   for (std::size_t i = 0; i < menu.size(); ++i)

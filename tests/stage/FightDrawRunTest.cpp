@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Png.hpp"
+#include "support/Screenshot.hpp"
 #include "render/BmpFile.hpp"
 #include "stage/StageGame.hpp"
 
@@ -46,15 +46,6 @@ std::string SplitPicture(const TempDir& dir, const std::string& name) {
   return "bmp\\" + name;
 }
 
-std::vector<std::uint32_t> Screenshot(const std::filesystem::path& p) {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  std::string error;
-  EXPECT_TRUE(platform::ReadPng(p.string(), pixels, w, h, error)) << error;
-  if (w != 640 || h != 480) pixels.assign(640 * 480, 0);
-  for (auto& px : pixels) px &= 0xFFFFFF;
-  return pixels;
-}
 
 std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
   return pixels[static_cast<std::size_t>(y * 640 + x)];
@@ -91,7 +82,7 @@ TEST(FightDraw, ASwordIsDrawnInFrontOfItsOwnerTurnedWithIt) {
     const auto shotFile = dir / "shot.png";
     auto dumps = stagegame::DumpFrames(dir, 30, {"--screenshot", "30:" + shotFile.string()});
     ASSERT_FALSE(dumps[30]["play"]["shots"].empty()) << c.ini;
-    const auto px = Screenshot(shotFile);
+    const auto px = testsupport::ReadScreenshot(shotFile);
     EXPECT_EQ(At(px, c.redX, 175), kRed) << c.ini << c.facesRight;
     EXPECT_EQ(At(px, c.greenX, 175), kGreen) << c.ini << c.facesRight;
   }
@@ -140,7 +131,7 @@ TEST(FightDraw, ATakenItemShowsItsPictureRisingAboveTheHero) {
   TempDir withDir, withoutDir;
   run(withDir, 1, shown.front() + 10);
   run(withoutDir, 0, shown.front() + 10);
-  const auto with = Screenshot(withDir / "s.png"), without = Screenshot(withoutDir / "s.png");
+  const auto with = testsupport::ReadScreenshot(withDir / "s.png"), without = testsupport::ReadScreenshot(withoutDir / "s.png");
   int changedInside = 0, changedOutside = 0;
   for (int y = 100; y < 170; ++y)
     for (int x = 40; x < 120; ++x) {
@@ -180,8 +171,8 @@ TEST(FightDraw, AScreenBlinkHidesTheCharactersEveryOtherInterval) {
     args.push_back(std::to_string(byEffectFrame[at]) + ":" + (shots / (std::to_string(at) + ".png")).string());
   }
   stagegame::DumpFrames(shots, 60, args);
-  const auto shown = Screenshot(shots / "5.png"), hidden = Screenshot(shots / "15.png"),
-             again = Screenshot(shots / "25.png");
+  const auto shown = testsupport::ReadScreenshot(shots / "5.png"), hidden = testsupport::ReadScreenshot(shots / "15.png"),
+             again = testsupport::ReadScreenshot(shots / "25.png");
   int heroDiffers = 0, heroAgain = 0, elsewhere = 0;
   for (int y = 120; y < 220; ++y)
     for (int x = 20; x < 140; ++x) {

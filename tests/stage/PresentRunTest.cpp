@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Png.hpp"
+#include "support/Screenshot.hpp"
 #include "stage/StageGame.hpp"
 #include "stage/play/TextVars.hpp"
 
@@ -139,14 +139,6 @@ TEST(Present, TimedMessagesLastTheirFramesWithoutStoppingThePlay) {
   EXPECT_EQ(seen.count("C"), 0u);
 }
 
-std::vector<std::uint32_t> Shot(const std::filesystem::path& p) {
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-  std::string error;
-  EXPECT_TRUE(platform::ReadPng(p.string(), pixels, w, h, error)) << error;
-  if (w != 640 || h != 480) pixels.assign(640 * 480, 0);
-  return pixels;
-}
 
 std::uint32_t At(const std::vector<std::uint32_t>& pixels, int x, int y) {
   return pixels[static_cast<std::size_t>(y * 640 + x)] & 0xFFFFFF;
@@ -177,7 +169,7 @@ TEST(Present, APictureIsDrawnScaledAtItsScreenPositionForItsTime) {
   const int shownFrame = shownAt[2];
   auto again = DumpFrames(dir, 30, {"--screenshot", std::to_string(shownFrame) + ":" + (dir / "b.png").string(),
                                     "--screenshot", std::to_string(shownAt.back() + 2) + ":" + (dir / "c.png").string()});
-  const auto with = Shot(dir / "b.png"), without = Shot(dir / "c.png");
+  const auto with = testsupport::ReadScreenshot(dir / "b.png"), without = testsupport::ReadScreenshot(dir / "c.png");
   EXPECT_NE(At(with, 69 + 64, 103 + 64), At(without, 69 + 64, 103 + 64));
   EXPECT_NE(At(with, 69 + 17, 103 + 64), At(with, 69 + 64, 103 + 64));
   EXPECT_EQ(At(with, 69 + 130, 103 + 64), At(without, 69 + 130, 103 + 64));
@@ -206,7 +198,7 @@ TEST(Present, TheScreenColourCoversTheScreenAtSixteenAndThirtyTwoBits) {
     WriteFile(dir / "System.ini", ini);
     auto dumps = DumpFrames(dir, 20, {"--screenshot", "20:" + (dir / "red.png").string()});
     EXPECT_TRUE(dumps[20]["play"]["present"]["screenTint"]["active"].get<bool>()) << ini;
-    const auto red = Shot(dir / "red.png");
+    const auto red = testsupport::ReadScreenshot(dir / "red.png");
     EXPECT_EQ(At(red, 320, 300), 0xFF0000u) << ini;
     EXPECT_EQ(At(red, 5, 470), 0xFF0000u) << ini;
   }

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a screenshot the program wrote (--screenshot, the F12 key).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Png.hpp"
+
+namespace testsupport {
+
+// The 640 x 480 pixels of a screenshot as 0x00RRGGBB; a file that cannot be
+// read or has another size fails the test and gives a black screen, so that
+// the pixels can still be indexed.
+inline std::vector<std::uint32_t> ReadScreenshot(const std::filesystem::path& png) {
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_TRUE(platform::ReadPng(png.string(), pixels, w, h, error)) << png << ": " << error;
+  EXPECT_EQ(w * h, 640 * 480) << png;
+  if (w != 640 || h != 480) pixels.assign(640 * 480, 0);
+  return pixels;
+}
+
+}  // namespace testsupport
