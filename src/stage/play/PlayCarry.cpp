@@ -24,12 +24,17 @@ bool FlagOn(const std::vector<std::uint8_t>& flags, int i) {
   return i < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(i)] != 0;
 }
 
-// The kept hero that holds the carried values, made on first use. Its record
-// is a fresh copy each time it is to change: copies of the play record taken
-// earlier (a replay's start) keep the record they were taken with.
-HeroStock& KeptHero(GameProgress& p) {
+// The play record's kept hero, made on first use.
+HeroStock& FirstStock(GameProgress& p) {
   if (p.heroStock.empty()) p.heroStock.emplace_back();
-  HeroStock& h = p.heroStock.front();
+  return p.heroStock.front();
+}
+
+// The kept hero that holds the carried values. Its record is a fresh copy
+// each time it is to change: copies of the play record taken earlier (a
+// replay's start) keep the record they were taken with.
+HeroStock& KeptHero(GameProgress& p) {
+  HeroStock& h = FirstStock(p);
   auto old = std::dynamic_pointer_cast<cStageChara>(h.chara);
   h.chara = old ? std::make_shared<cStageChara>(*old) : std::make_shared<cStageChara>();
   return h;
@@ -148,8 +153,7 @@ void cPlay::ReleaseCarried() {
 
 void cPlay::CarryHeroToNextStage() {
   if (!hero_) return;
-  if (progress_.heroStock.empty()) progress_.heroStock.emplace_back();
-  HeroStock& kept = progress_.heroStock.front();
+  HeroStock& kept = FirstStock(progress_);
   cStageChara now = RecordNow(*hero_);
   if (stageClear.bStartPos) {
     now.x = static_cast<std::int16_t>(stageClear.nStartX);
