@@ -96,7 +96,13 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"rankingDisplay", p.bRankingDisplay},
                         {"rankingGenre", p.nRankingGenre},
                         {"rankingName", SjisToUtf8(p.rankingName)},
-                        {"continue", p.nContinue}});
+                        {"continue", p.nContinue},
+                        {"runResults", p.nResult}});
+  // The stored game variables (a stage works on a copy, play.commonVariables).
+  nlohmann::json variables = nlohmann::json::object();
+  for (std::size_t i = 0; i < p.variables.size(); ++i)
+    if (p.variables[i] != 0) variables[std::to_string(i)] = p.variables[i];
+  j["progress"]["variables"] = variables;
   // The carried hero values: which are held, the plain ones and the record
   // that holds the rest.
   nlohmann::json held = nlohmann::json::array();
@@ -106,7 +112,7 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
   if (!p.heroStock.empty()) {
     const HeroStock& kept = p.heroStock.front();
     carried.update({{"hp", kept.nHp}, {"sp", kept.nSp}, {"time", kept.nTime}, {"lives", kept.nLives},
-                    {"music", kept.nMusic}});
+                    {"music", kept.nMusic}, {"heroCarried", kept.bCarried}});
     if (auto* rec = dynamic_cast<cStageChara*>(kept.chara.get())) {
       nlohmann::json r = nlohmann::json::parse(StageCharaToJson(*rec).dump());
       r.erase("flows");

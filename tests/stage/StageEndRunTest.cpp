@@ -279,6 +279,7 @@ TEST(StageEnd, CommonVariablesAreKeptAtAClearOnlyWhenTheProjectTakesThemOver) {
     const json kept = takeOver ? json{{"5", 7}} : json::object();
     EXPECT_EQ(attempts[1].start["play"]["commonVariables"], kept);
     EXPECT_EQ(attempts[2].start["play"]["commonVariables"], kept);
+    EXPECT_EQ(attempts[2].start["progress"]["variables"], kept);
     bool changed = false;
     for (const json& d : dumps)
       if (d.is_object() && d.contains("play") && d["play"]["commonVariables"].contains("6")) changed = true;
