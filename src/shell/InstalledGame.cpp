@@ -93,24 +93,28 @@ std::string PrepareInstalledGame(const std::string& programPath, std::string& er
     error = "neither XDG_DATA_HOME nor HOME is set";
     return {};
   }
+  return PrepareGameCopy(installed, user, error) ? user : std::string();
+}
+
+bool PrepareGameCopy(const std::string& game, const std::string& copy, std::string& error) {
   std::error_code ec;
-  if (fs::exists(user, ec)) {
-    const std::string stamp = ReadStamp(installed);
-    if (stamp.empty() || stamp == ReadStamp(user)) return user;
-    RefreshCopy(installed, user, ec);
-    if (ec) error = "cannot refresh " + user + " from " + installed + ": " + ec.message();
-    return user;
+  if (fs::exists(copy, ec)) {
+    const std::string stamp = ReadStamp(game);
+    if (stamp.empty() || stamp == ReadStamp(copy)) return true;
+    RefreshCopy(game, copy, ec);
+    if (ec) error = "cannot refresh " + copy + " from " + game + ": " + ec.message();
+    return true;
   }
   // Copied under a temporary name and renamed, so that a broken copy never
-  // stands as the user's game.
-  fs::path partial = PartialName(user);
-  fs::create_directories(fs::path(user).parent_path(), ec);
-  if (!ec) CopyGame(installed, partial, ec);
-  if (!ec) fs::rename(partial, user, ec);
+  // stands as the game's copy.
+  fs::path partial = PartialName(copy);
+  fs::create_directories(fs::path(copy).parent_path(), ec);
+  if (!ec) CopyGame(game, partial, ec);
+  if (!ec) fs::rename(partial, copy, ec);
   if (ec) {
-    error = "cannot copy " + installed + " to " + user + ": " + ec.message();
+    error = "cannot copy " + game + " to " + copy + ": " + ec.message();
     fs::remove_all(partial, ec);
-    return {};
+    return false;
   }
-  return user;
+  return true;
 }

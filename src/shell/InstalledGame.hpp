@@ -20,3 +20,8 @@ std::string InstalledGameFolder(const std::string& programPath);
 // no installed game or the copy cannot be made; a refresh that fails leaves
 // the copy playable and gives its reason with the folder.
 std::string PrepareInstalledGame(const std::string& programPath, std::string& error);
+// The same for any game folder `game` and its copy `copy` (the build keeps
+// its play folder so): `copy` made when missing, refreshed when the stamps
+// differ. False with a reason when the copy cannot be made; a refresh that
+// fails gives its reason and leaves the copy playable.
+bool PrepareGameCopy(const std::string& game, const std::string& copy, std::string& error);
