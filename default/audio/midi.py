@@ -215,8 +215,3 @@ def build(piece):
     head = b"MThd" + struct.pack(">IHHH", 6, 1, len(chunks), DIVISION)
     return head + b"".join(chunks)
 
-
-def seconds(piece):
-    """How long the piece plays before it loops."""
-    bars = sum(len(parse_chords(piece["sections"][e if isinstance(e, str) else e[0]]["chords"])) for e in piece["form"])
-    return bars * piece["beats"] * 60.0 / piece["tempo"]

@@ -1,7 +1,8 @@
 """The default game's music, written out as notes (see midi.py for the
 notation). Programs are General MIDI numbers counted from 0.
 
-Every piece loops from its end to its start; the jingles play once.
+Every piece loops from its end to its start; the jingles (Clear, GameOver,
+ExtraLife) are short, to be played once.
 """
 
 # Drum grids, a step per sixteenth. k kick, s snare, r rim, h closed hat,
@@ -191,8 +192,6 @@ PIECES = {
         "form": ["A"],
     },
 }
-
-JINGLES = ("Clear", "GameOver", "ExtraLife")
 
 # Files named for the places that still use them.
 ALIASES = {"Stage": "World1"}
