@@ -56,8 +56,13 @@ PIECES = {
             "B": {"chords": "Bb | C | Am | Dm | Gm | C | F Dm | Gm C",
                   "tune": "D6-3 C6-1 Bb5-2 F5-2 | E5-2 G5-2 C6-4 | C6-2 A5-2 E5-2 A5-2 | F5-4 D5-2 F5-2 |"
                           "Bb5-3 A5-1 G5-2 D5-2 | E5-2 G5-2 Bb5-2 C6-2 | A5-2 F5-2 D5-2 F5-2 | G5-4 E5-2 C5-2"},
+            # A turn through the minor, back to the road by C7.
+            "C": {"chords": "Dm | Am | Bb | F | Gm | Dm | Gm | C7",
+                  "style": {"harmony": "pad"},
+                  "tune": "F5-2 A5-2 D6-4 | C6-2 E6-2 C6-2 A5-2 | Bb5-4 D6-2 F6-2 | C6-6 R-2 |"
+                          "D6-2 Bb5-2 G5-2 Bb5-2 | A5-2 F5-2 D5-2 F5-2 | G5-2 Bb5-2 D6-2 G5-2 | E5-2 G5-2 Bb5-2 C6-2"},
         },
-        "form": ["A", "B", ("A", {"harmony": "stab"}), "B"],
+        "form": ["A", "B", "C", ("A", {"harmony": "stab"}), "B"],
     },
     # World 1, the meadow: a flute over bright guitar, a skipping beat.
     "World1": {
@@ -72,8 +77,13 @@ PIECES = {
             "B": {"chords": "C | D | Bm | Em | C | D | G | G",
                   "tune": "E5-1 G5-1 C6-4 B5-2 | A5-3 B5-1 A5-2 F#5-2 | F#5-2 D5-2 B4-2 D5-2 | G5-6 R-2 |"
                           "E5-1 G5-1 C6-2 E6-2 D6-2 | C6-2 A5-2 F#5-2 A5-2 | B5-2 A5-1 G5-1 D5-2 B4-2 | G5-6 R-2"},
+            # A cloud over the meadow before the tune comes back.
+            "C": {"chords": "Em | C | G | D | Em | C | Am | D7",
+                  "style": {"harmony": "pad", "bass": "half"},
+                  "tune": "B5-4 G5-2 E5-2 | E6-4 D6-2 C6-2 | B5-3 A5-1 G5-2 D5-2 | F#5-6 R-2 |"
+                          "G5-2 B5-2 E6-2 D6-2 | C6-2 E6-2 G6-2 E6-2 | C6-2 A5-2 E5-2 A5-2 | F#5-2 A5-2 C6-2 D6-2"},
         },
-        "form": ["A", "B", ("A", {"harmony": "stab", "bass": "octave"}), ("B", {"harmony": "pulse"})],
+        "form": ["A", "B", "C", ("A", {"harmony": "stab", "bass": "octave"}), ("B", {"harmony": "pulse"})],
     },
     # World 2, the caves: a vibraphone in the dark, a slow pad, drips of percussion.
     "World2": {
