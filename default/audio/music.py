@@ -40,8 +40,13 @@ PIECES = {
             "B": {"chords": "F | G | Em | Am | Dm | G | Em A | Dm G",
                   "tune": "A5-2 C6-2 A5-2 F5-2 | G5-3 A5-1 B5-2 D6-2 | E6-4 D6-2 B5-2 | C6-4 A5-4 |"
                           "F5-2 A5-2 D6-3 C6-1 | B5-2 G5-2 D5-2 G5-2 | G5-2 E5-2 A5-2 C#6-2 | D6-4 B5-2 G5-2"},
+            # A quieter turn through the minor, leading home by G7.
+            "C": {"chords": "Am | Em | F | C | Dm | Am | F | G7",
+                  "style": {"harmony": "arp", "bass": "half"},
+                  "tune": "E5-2 A5-2 C6-4 | B5-2 G5-2 E5-4 | A5-3 G5-1 F5-2 A5-2 | G5-6 R-2 |"
+                          "F5-2 A5-2 D6-2 F6-2 | E6-4 C6-2 A5-2 | A5-2 C6-2 F6-2 E6-2 | D6-2 B5-2 G5-2 F5-2"},
         },
-        "form": ["A", "B", ("A", {"harmony": "arp"}), ("B", {"harmony": "pulse", "bass": "octave"})],
+        "form": ["A", "B", "C", ("A", {"harmony": "arp"}), ("B", {"harmony": "pulse", "bass": "octave"})],
     },
     # The world map: a clarinet strolling over a picked guitar.
     "Map": {
@@ -114,8 +119,13 @@ PIECES = {
             "B": {"chords": "Ab | Bb | Eb | Cm | Fm | G | Cm | G7",
                   "tune": "C6-3 Bb5-1 Ab5-2 Eb5-2 | D5-2 F5-2 Bb5-4 | G5-2 Bb5-2 Eb6-3 D6-1 | C6-4 G5-4 |"
                           "Ab5-2 C6-2 F6-3 Eb6-1 | D6-2 B5-2 G5-4 | Eb6-2 D6-2 C6-2 G5-2 | B5-2 D6-2 F6-2 D6-2"},
+            # The great hall: the major for a moment, back to the minor by G.
+            "C": {"chords": "Eb | Bb | Cm | Gm | Ab | Eb | Fm | G",
+                  "style": {"harmony": "pad"},
+                  "tune": "G5-2 Bb5-2 Eb6-4 | D6-2 F6-2 D6-2 Bb5-2 | C6-3 D6-1 Eb6-2 G6-2 | D6-6 R-2 |"
+                          "C6-2 Eb6-2 Ab6-2 G6-2 | G6-2 Eb6-2 Bb5-2 G5-2 | Ab5-2 C6-2 F6-2 Eb6-2 | D6-2 B5-2 G5-2 B5-2"},
         },
-        "form": ["A", "B", ("A", {"harmony": "pad", "bass": "octave"}), "B"],
+        "form": ["A", "B", "C", ("A", {"harmony": "pad", "bass": "octave"}), "B"],
     },
     # The mid-boss: a driving lead over brass stabs.
     "Boss": {
