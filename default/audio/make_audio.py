@@ -8,9 +8,10 @@ usage: make_audio.py GAME_DIR
 import os
 import sys
 
-import midi
-import music
-import sounds
+sys.dont_write_bytecode = True  # nothing of the build lands in the source tree
+import midi  # noqa: E402
+import music  # noqa: E402
+import sounds  # noqa: E402
 
 
 def main():
