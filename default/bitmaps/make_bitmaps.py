@@ -533,16 +533,41 @@ def debug_picture():
     return img
 
 
-def face_picture():
-    # The face shown beside the opening message: 64 x 64 on the transparent
-    # colour.
-    img = Image(64, 64)
-    img.disc(32, 32, 28, ramp(3, 9))
-    img.frame(8, 8, 48, 48, ramp(3, 4), 2)
-    img.disc(22, 26, 4, ramp(0, 1))
-    img.disc(42, 26, 4, ramp(0, 1))
-    img.rect(22, 42, 20, 3, ramp(0, 1))
-    return img
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "art")
+
+
+def text_art(path):
+    """The pictures of a text-art sheet: {file name: Image}. A sheet names
+    its colours ("colour C GROUP SHADE" for a shade of a colour ramp,
+    "colour C INDEX" for a palette entry; "." is transparent) and then its
+    pictures ("picture NAME SCALE" followed by one row of cells a line)."""
+    colours = {".": BLACK}
+    pictures, name, scale, rows = {}, None, 1, []
+
+    def finish():
+        if name:
+            img = Image(len(rows[0]) * scale, len(rows) * scale)
+            for y, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    img.rect(x * scale, y * scale, scale, scale, colours[ch])
+            pictures[name] = img
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            words = line.split()
+            if not words or line.startswith("#"):
+                continue
+            if words[0] == "colour":
+                colours[words[1]] = ramp(int(words[2]), int(words[3])) if len(words) == 4 else int(words[2])
+            elif words[0] == "picture":
+                finish()
+                name, scale, rows = words[1], int(words[2]), []
+            else:
+                if rows and len(line) != len(rows[0]):
+                    sys.exit("%s: the rows of %s differ in width" % (path, name))
+                rows.append(line)
+    finish()
+    return pictures
 
 
 def spark_effect():
@@ -593,13 +618,14 @@ def main():
         "WorldEvent.bmp": world_events(),
         "WorldBack.bmp": world_back(),
         "back/Hills.bmp": hills_layer(),
-        "Picture/Face.bmp": face_picture(),
         "effect/Spark.bmp": spark_effect(),
         "sword/Blade.bmp": blade_sword(),
     }
     for n in range(8):
         pictures["Character%d.bmp" % (n + 1)] = character_sheet(n)
         pictures["back/背景その%d.bmp" % (n + 1)] = background(n)
+    for sheet in sorted(os.listdir(ART)):
+        pictures.update(text_art(os.path.join(ART, sheet)))
     for name, img in pictures.items():
         img.save(os.path.join(bmp, name))
 
