@@ -191,16 +191,17 @@ def hills(img, base, amp, period, phase, colour_group, shade):
 def title_picture():
     img = Image(640, 480)
     sky(img, 1, 2, 12)
-    img.disc(560, 60, 36, ramp(9, 14))
+    img.disc(596, 44, 30, ramp(9, 14))
     hills(img, 300, 40, 420, 0, 0, 6)
     hills(img, 360, 28, 300, 90, 2, 9)
     img.rect(0, 430, 640, 50, ramp(4, 6))
     for x in range(0, 640, 32):
         img.rect(x, 430, 30, 4, ramp(3, 12))
-    t = "TARVIK"
-    text(img, (640 - text_width(t, 10)) // 2, 90, t, WHITE, 10, shadow=ramp(0, 2))
-    s = "DEFAULT GAME"
-    text(img, (640 - text_width(s, 3)) // 2, 190, s, YELLOW, 3, shadow=ramp(0, 2))
+    # The logo: the game's name in two lines of warm gold.
+    for t, y in (("THE SUN", 16), ("LANTERN", 100)):
+        text(img, (640 - text_width(t, 10)) // 2, y, t, ramp(9, 14), 10, shadow=ramp(7, 3))
+    s = "A TARVIK ADVENTURE"
+    text(img, (640 - text_width(s, 3)) // 2, 182, s, WHITE, 3, shadow=ramp(0, 2))
     return img
 
 

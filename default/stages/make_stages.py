@@ -8,6 +8,16 @@ new record. The output is the same on every run."""
 import json
 import os
 import sys
+import textwrap
+
+# The stage font draws every character in a cell 16 dots wide: a line of
+# at most 34 characters fits the screen with its frame.
+LINE = 34
+
+
+def wrapped(text):
+    return "\n".join(textwrap.fill(part, LINE) for part in text.split("\n"))
+
 
 # Key slots of a key step: ten direction states, then buttons 0 to 8.
 LEFT, RIGHT, B0, B1, B2 = 1, 2, 11, 12, 13
@@ -158,19 +168,20 @@ def sign(x, y, text):
     p = [0] * 18
     p[0], p[4], p[5], p[6], p[7], p[10], p[12], p[13], p[14] = 0, -150, 1, 2, 45, 1, 1, 1, 1
     return {"text": "Sign", "picture": 0, "pictureSource": 2, "z": 3, "showOnTaker": 0, "pickup": 0,
-            "size": 1, "x": x, "y": y, "flows": [flow("常時", [cmd("メッセージ", 0, p, text=text, item=True)], "Sign")]}
+            "size": 1, "x": x, "y": y,
+            "flows": [flow("常時", [cmd("メッセージ", 0, p, text=wrapped(text), item=True)], "Sign")]}
 
 
 def talk(face, lines, seconds=3):
     """The hero's flows that tell a little story when the stage starts: the
     speaker's portrait in the lower left and one line after another beside
     it, while the play goes on."""
-    cmds = [cmd("ピクチャーの表示", 0, [face, 3, 0, 11, 8, 0, 1, 100, 1, 0, 0, 1, 1, 2, 0], nowait=True)]
+    cmds = [cmd("ピクチャーの表示", 0, [face, 3, 0, 9, 8, 0, 1, 100, 1, 0, 0, 1, 1, 2, 0], nowait=True)]
     for line in lines:
         p = [0] * 18
         p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[9], p[10], p[12], p[13], p[14] = \
-            7, 3, 12, 8, 8, 1, 2, seconds * 10, 1, 1, 1, 2, 1
-        cmds += [cmd("メッセージ", 0, p, text=line, nowait=True), cmd("ウエイト", seconds * 10)]
+            7, 2, 10, 24, 0, 1, 2, seconds * 10, 1, 1, 1, 2, 1
+        cmds += [cmd("メッセージ", 0, p, text=wrapped(line), nowait=True), cmd("ウエイト", seconds * 10)]
     cmds.append(cmd("ピクチャーの表示", 0, [0] * 12 + [1, 2, 0], nowait=True))
     return [flow("ステージ開始前", [cmd("フローの操作", 0, [0, 2, 9, 0], nowait=True)], "Story"),
             flow("なし（フローの操作コマンドで実行）", cmds, "Story lines", nFlowId=9)]
@@ -289,6 +300,14 @@ def turret(name, x, y, picture, graphic, every=40, **fields):
                                                      cmd("ウエイト", every)])], **fields)
 
 
+def boss_shot(graphic, life, formation, count, move_kind=0, **extra):
+    """A boss's shot: aimed at the hero unless `extra` says otherwise."""
+    s = {"nCount": count, "nFormation": formation, "bAimed": 1, "nSpeed": 30, "nPower": 1, "nGraphic": graphic,
+         "nZ": 3, "nMoveKind": move_kind, "bLifeLimit": 1, "nLife": life}
+    s.update(extra)
+    return s
+
+
 def lift(name, x, y, moves, picture=45):
     """A block character drawn with a block picture that the hero can stand
     on; it goes through the given (direction, speed, tenths of a second) legs
@@ -318,7 +337,7 @@ def meadow():
               walker("Beetle", 38, 11, 13, speed=8, hp=2, score=100),
               hopper("Frog", 52, 11, 40, hp=2, score=200)]
     items = [sign(4, 11, "Hold RIGHT to walk. Press Z to jump onto the step."),
-             sign(12, 11, "A dip! Walk in, then jump out with Z."),
+             sign(12, 11, "A dip! Walk in, then press Z to jump out."),
              sign(18, 11, "Press X to throw a star. C swings your sword."),
              sign(27, 11, "Spikes below! Walk to the edge and jump."),
              sign(36, 11, "Jump late, right at the edge: you go further."),
@@ -481,10 +500,7 @@ def guardian():
     rows[7] = "B    PPP    PPP    B"
 
     def shot(formation, count, move_kind=0, **extra):
-        s = {"nCount": count, "nFormation": formation, "bAimed": 1, "nSpeed": 30, "nPower": 1, "nGraphic": 7,
-             "nZ": 3, "nMoveKind": move_kind, "bLifeLimit": 1, "nLife": 40}
-        s.update(extra)
-        return s
+        return boss_shot(7, 40, formation, count, move_kind, **extra)
     warn = [cmd("効果音の再生", 0, [SND_ROAR], nowait=True), cmd("キャラエフェクトの実行", 0, [CFX_BLINK, 0, 0]),
             cmd("ウエイト", 4)]
     attacks = [
@@ -603,10 +619,7 @@ def throne():
     rows[8] = "B     PPP    PPP     B"
 
     def shot(formation, count, move_kind=0, **extra):
-        s = {"nCount": count, "nFormation": formation, "bAimed": 1, "nSpeed": 30, "nPower": 1, "nGraphic": 16,
-             "nZ": 3, "nMoveKind": move_kind, "bLifeLimit": 1, "nLife": 50}
-        s.update(extra)
-        return s
+        return boss_shot(16, 50, formation, count, move_kind, **extra)
     warn = [cmd("効果音の再生", 0, [SND_ROAR], nowait=True),
             cmd("画面の色を変更", 0, [120, 0, 160, 40, 0, 1, 1, 1], nowait=True),
             cmd("キャラエフェクトの実行", 0, [CFX_BLINK, 0, 0]),

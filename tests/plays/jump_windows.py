@@ -25,6 +25,11 @@ AFTER = 90
 # (stage, frame of the press in the kept script, window first, window last,
 # column the hero must stand beyond), one line per jump.
 JUMPS = [
+    ("Meadow", 168, 157, 168, 10),   # onto the step
+    ("Meadow", 296, 292, 303, 16),   # out of the dip
+    ("Meadow", 536, 525, 536, 32),   # the first spike gap
+    ("Meadow", 698, 687, 698, 42),   # the second spike gap
+    ("Second", 520, 518, 529, 32),   # the spike gap after the acorn thrower
 ]
 
 

@@ -260,7 +260,7 @@ def check(program, game, script):
         if difference:
             problems.append("%s at frame %d differs from its kept play: %s" % (stage, end, difference))
     scene, progress = dumps[frames]["scene"], dumps[frames]["progress"]
-    gears = progress["variables"][GEARS_VARIABLE]
+    gears = progress["variables"].get(str(GEARS_VARIABLE), 0)
     if gears != GEARS:
         problems.append("the story kept %d gears from the Clock Tower, not %d" % (gears, GEARS))
     cleared = [switch for _, switch, _ in ROUTE if switch in progress["switchesOn"]]
@@ -268,8 +268,8 @@ def check(program, game, script):
         problems.append("stages cleared %s, switches on %s" % (cleared, progress["switchesOn"]))
     if scene["current"] != SCENE_TITLE or scene.get("state") != TITLE_MENU:
         problems.append("scene %s state %s, not the title's menu" % (scene["current"], scene.get("state")))
-    if [progress["mapX"], progress["mapY"]] != FINAL_CELL:
-        problems.append("the figure at %s, not %s" % ([progress["mapX"], progress["mapY"]], FINAL_CELL))
+    if progress["map"] != FINAL_CELL:
+        problems.append("the figure at %s, not %s" % (progress["map"], FINAL_CELL))
     if problems:
         sys.exit("WholeGame.input at frame %d: %s" % (frames, "; ".join(problems)))
     print("WholeGame.input plays from the title to the last clear in %d frames" % frames)
