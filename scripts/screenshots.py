@@ -18,7 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # (file, stage part or None for the whole script, frames after its first
 # frame; a negative count is taken before it).
 SHOTS = [
-    ("title.png", None, 40),
+    ("title.png", None, 15),
     ("map.png", "Second", -12),
     ("meadow.png", "Meadow", 420),
     ("caves.png", "Cave", 300),

@@ -149,8 +149,8 @@ def press(frame, key):
 
 def make(program, game, plays):
     g = Game(program, game)
-    lines = ["# The default game from the title to the last stage's clear, made by",
-             "# tests/plays/whole_game.py from the stage scripts beside it."]
+    lines = ["# The default game from the title through the ending back to the title,",
+             "# made by tests/plays/whole_game.py from the stage scripts beside it."]
     # "new game" on the title, then the first free story slot.
     menu = g.first(lines, 1, 300, in_scene(SCENE_TITLE, TITLE_MENU), "the title menu")
     lines.append(press(menu + GAP, "0"))
@@ -272,7 +272,7 @@ def check(program, game, script):
         problems.append("the figure at %s, not %s" % (progress["map"], FINAL_CELL))
     if problems:
         sys.exit("WholeGame.input at frame %d: %s" % (frames, "; ".join(problems)))
-    print("WholeGame.input plays from the title to the last clear in %d frames" % frames)
+    print("WholeGame.input plays from the title through the ending back to the title in %d frames" % frames)
 
 
 def main():
