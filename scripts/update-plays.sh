@@ -2,8 +2,8 @@
 # Plays every default stage again with its input script (tests/plays/*.input)
 # and keeps the state at the end as its expected play (STAGE.expected.json),
 # after a change to play that was meant, and joins them again into the
-# whole game's script (tests/plays/WholeGame.input). Builds the program and the default
-# game first. Usage: scripts/update-plays.sh [BUILD_DIR] (default: build)
+# whole game's script (tests/plays/WholeGame.input), and takes the screenshots of
+# docs/screenshots from it. Builds the program and the default game first. Usage: scripts/update-plays.sh [BUILD_DIR] (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -14,4 +14,6 @@ for script in "$root"/tests/plays/*.input; do
 done
 # The whole game joins the stage scripts: join them again.
 python3 "$root/tests/plays/whole_game.py" make "$build/src/tarvik" "$build/default/game" "$root/tests/plays"
-echo "Look at the differences with: git diff tests/plays"
+# The documentation's screenshots are taken from the whole game's play.
+python3 "$root/scripts/screenshots.py" "$build" "$root/docs/screenshots"
+echo "Look at the differences with: git diff tests/plays docs/screenshots"

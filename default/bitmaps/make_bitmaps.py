@@ -191,16 +191,17 @@ def hills(img, base, amp, period, phase, colour_group, shade):
 def title_picture():
     img = Image(640, 480)
     sky(img, 1, 2, 12)
-    img.disc(560, 60, 36, ramp(9, 14))
+    img.disc(596, 44, 30, ramp(9, 14))
     hills(img, 300, 40, 420, 0, 0, 6)
     hills(img, 360, 28, 300, 90, 2, 9)
     img.rect(0, 430, 640, 50, ramp(4, 6))
     for x in range(0, 640, 32):
         img.rect(x, 430, 30, 4, ramp(3, 12))
-    t = "TARVIK"
-    text(img, (640 - text_width(t, 10)) // 2, 90, t, WHITE, 10, shadow=ramp(0, 2))
-    s = "DEFAULT GAME"
-    text(img, (640 - text_width(s, 3)) // 2, 190, s, YELLOW, 3, shadow=ramp(0, 2))
+    # The logo: the game's name in two lines of warm gold.
+    for t, y in (("THE SUN", 16), ("LANTERN", 100)):
+        text(img, (640 - text_width(t, 10)) // 2, y, t, ramp(9, 14), 10, shadow=ramp(7, 3))
+    s = "A TARVIK ADVENTURE"
+    text(img, (640 - text_width(s, 3)) // 2, 182, s, WHITE, 3, shadow=ramp(0, 2))
     return img
 
 
@@ -533,16 +534,41 @@ def debug_picture():
     return img
 
 
-def face_picture():
-    # The face shown beside the opening message: 64 x 64 on the transparent
-    # colour.
-    img = Image(64, 64)
-    img.disc(32, 32, 28, ramp(3, 9))
-    img.frame(8, 8, 48, 48, ramp(3, 4), 2)
-    img.disc(22, 26, 4, ramp(0, 1))
-    img.disc(42, 26, 4, ramp(0, 1))
-    img.rect(22, 42, 20, 3, ramp(0, 1))
-    return img
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "art")
+
+
+def text_art(path):
+    """The pictures of a text-art sheet: {file name: Image}. A sheet names
+    its colours ("colour C GROUP SHADE" for a shade of a colour ramp,
+    "colour C INDEX" for a palette entry; "." is transparent) and then its
+    pictures ("picture NAME SCALE" followed by one row of cells a line)."""
+    colours = {".": BLACK}
+    pictures, name, scale, rows = {}, None, 1, []
+
+    def finish():
+        if name:
+            img = Image(len(rows[0]) * scale, len(rows) * scale)
+            for y, row in enumerate(rows):
+                for x, ch in enumerate(row):
+                    img.rect(x * scale, y * scale, scale, scale, colours[ch])
+            pictures[name] = img
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            words = line.split()
+            if not words or line.startswith("#"):
+                continue
+            if words[0] == "colour":
+                colours[words[1]] = ramp(int(words[2]), int(words[3])) if len(words) == 4 else int(words[2])
+            elif words[0] == "picture":
+                finish()
+                name, scale, rows = words[1], int(words[2]), []
+            else:
+                if rows and len(line) != len(rows[0]):
+                    sys.exit("%s: the rows of %s differ in width" % (path, name))
+                rows.append(line)
+    finish()
+    return pictures
 
 
 def spark_effect():
@@ -593,13 +619,14 @@ def main():
         "WorldEvent.bmp": world_events(),
         "WorldBack.bmp": world_back(),
         "back/Hills.bmp": hills_layer(),
-        "Picture/Face.bmp": face_picture(),
         "effect/Spark.bmp": spark_effect(),
         "sword/Blade.bmp": blade_sword(),
     }
     for n in range(8):
         pictures["Character%d.bmp" % (n + 1)] = character_sheet(n)
         pictures["back/背景その%d.bmp" % (n + 1)] = background(n)
+    for sheet in sorted(os.listdir(ART)):
+        pictures.update(text_art(os.path.join(ART, sheet)))
     for name, img in pictures.items():
         img.save(os.path.join(bmp, name))
 

@@ -2,10 +2,12 @@
 """Plays one default stage headless with its input script and compares the
 play at the end of the script with the state kept beside it.
 
-usage: check_play.py [--update] PROGRAM GAME_DIR PLAYS_DIR/STAGE.input
+usage: check_play.py [--update] PROGRAM GAME_DIR PLAYS_DIR/STAGE.input [FILE]
 
 The stage is data/stg4/STAGE of a copy of GAME_DIR (the game folder as the
-build makes it). The program runs for as many frames as the script names;
+build makes it), or data/stg4/FILE when a file is named: a challenge stage
+made from a story stage plays by the story stage's script and must end as
+it does. The program runs for as many frames as the script names;
 the scripts end a little after the clear, once the stage waits in its clear
 state. Only what play decides is compared: the scene and its state, time,
 score, lives, variables, the camera, and every character, item and shot
@@ -100,10 +102,9 @@ def load(path):
         return json.load(f)
 
 
-def play(program, folder, script, tmp, save_replay=False):
+def play(program, folder, script, stage, tmp, save_replay=False):
     """The state at the end of the script; with save_replay, F1 then saves the
     attempt and the path of the replay file is returned beside it."""
-    stage = os.path.splitext(os.path.basename(script))[0]
     frames = last_frame(script)
     if save_replay:
         keyed = os.path.join(tmp, "keyed.input")
@@ -145,13 +146,14 @@ def main():
     update = args[:1] == ["--update"]
     if update:
         args = args[1:]
-    if len(args) != 3:
+    if len(args) not in (3, 4) or (update and len(args) == 4):
         sys.exit(__doc__)
-    program, game, script = args
+    program, game, script = args[:3]
+    stage = args[3] if len(args) == 4 else os.path.splitext(os.path.basename(script))[0]
     with tempfile.TemporaryDirectory() as tmp:
         folder = os.path.join(tmp, "game")
         shutil.copytree(game, folder)
-        dump, replay = play(program, folder, script, tmp, save_replay=not update)
+        dump, replay = play(program, folder, script, stage, tmp, save_replay=not update)
         state = play_state(dump)
         replayed = play_state(replayed_clear(program, folder, replay, last_frame(script), tmp)) if replay else None
     kept = os.path.splitext(script)[0] + ".expected.json"

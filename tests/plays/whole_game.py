@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The whole default game in one input script: the title's "new game", the
 world map, every stage in the map's order played by its kept input script,
-the results left with button 0 and the figure walked to the next stage.
+the results left with button 0 and the figure walked to the next stage, and
+after the ending the map menu's way back to the title.
 
 usage: whole_game.py make PROGRAM GAME_DIR PLAYS_DIR
        whole_game.py check PROGRAM GAME_DIR PLAYS_DIR/WholeGame.input
@@ -13,8 +14,9 @@ on the exact frame their stage starts and hold the same pads they hold when
 the stage is played alone.
 
 check plays WholeGame.input from the title and checks the end: every stage
-cleared in the story record and the figure standing on the last stage in
-the world map, walking again. The play at the end of each stage's part is
+cleared in the story record, the gears of the Clock Tower kept in the game
+variables up to the end, the figure kept on the ending's cell of the world
+map, and the title's menu shown again. The play at the end of each stage's part is
 the one kept for the stage played alone (STAGE.expected.json), but for the
 lives: a stage played alone has endless lives. The comment lines
 "# stage STAGE FIRST-LAST" name the parts. The game is played a second
@@ -42,14 +44,26 @@ GAP = 10
 # (the story switch its clear sets), and the steps from the cell of the stage
 # before (the first stage starts on the map's start cell).
 ROUTE = [
-    ("Default", 1, []),
-    ("Second", 2, ["right"] * 6),
+    ("Meadow", 1, []),
+    ("Second", 2, ["right"] * 4),
     ("Sky", 3, ["up"] * 4),
     ("Castle", 4, ["down"] * 4 + ["right"] * 6),
-    ("Boss", 5, ["down"] * 3),
+    ("Cave", 5, ["right"] * 4),
+    ("Boss", 6, ["down"] * 3),
+    ("Gate", 7, ["right"] * 6),
+    ("Tower", 8, ["up"] * 3),
+    ("Throne", 9, ["right"] * 4),
+    ("Ending", 10, ["right"] * 4),
 ]
-START_CELL = (12, 14)
-FINAL_CELL = [24, 17]
+START_CELL = (10, 15)
+FINAL_CELL = [38, 15]
+# The game variable that counts the Clock Tower's gears, taken over to the
+# ending, and the gears the kept play picks up.
+GEARS_VARIABLE, GEARS = 1, 3
+# After the ending the map menu leads back to the title: its fourth item,
+# then "yes", the row above the one offered.
+SCENE_MAP_MENU, MAP_MENU_CHOICE, MAP_MENU_TITLE = 2, 1, 5
+TO_TITLE = ["down"] * 3 + ["0"]
 
 
 def script_lines(path):
@@ -135,8 +149,8 @@ def press(frame, key):
 
 def make(program, game, plays):
     g = Game(program, game)
-    lines = ["# The default game from the title to the last stage's clear, made by",
-             "# tests/plays/whole_game.py from the stage scripts beside it."]
+    lines = ["# The default game from the title through the ending back to the title,",
+             "# made by tests/plays/whole_game.py from the stage scripts beside it."]
     # "new game" on the title, then the first free story slot.
     menu = g.first(lines, 1, 300, in_scene(SCENE_TITLE, TITLE_MENU), "the title menu")
     lines.append(press(menu + GAP, "0"))
@@ -167,11 +181,22 @@ def make(program, game, plays):
         lines.append(press(clear + GAP, "0"))
         at = clear + GAP
     final = g.first(lines, at, 300, in_scene(SCENE_MAP, MAP_WALK), "the map after the last stage")
-    lines.append("%d - -" % (final + GAP))
+    lines.append("# back to the title through the map menu")
+    lines.append(press(final + GAP, "1"))
+    menu = g.first(lines, final + GAP, 120, in_scene(SCENE_MAP_MENU, MAP_MENU_CHOICE), "the map menu")
+    at = menu + GAP
+    for key in TO_TITLE:
+        lines.append(press(at, key))
+        at += GAP
+    ask = g.first(lines, at - GAP, 60, in_scene(SCENE_MAP_MENU, MAP_MENU_TITLE), "the question of the map menu")
+    lines.append(press(ask + GAP, "up"))
+    lines.append(press(ask + 2 * GAP, "0"))
+    title = g.first(lines, ask + 2 * GAP, 200, in_scene(SCENE_TITLE, TITLE_MENU), "the title after the ending")
+    lines.append("%d - -" % (title + GAP))
     path = os.path.join(plays, "WholeGame.input")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
-    print("WholeGame.input: %d frames" % (final + GAP))
+    print("WholeGame.input: %d frames" % (title + GAP))
 
 
 def stage_parts(script):
@@ -226,22 +251,28 @@ def check(program, game, script):
         with open(os.path.join(os.path.dirname(script), stage + ".expected.json"), encoding="utf-8") as f:
             expected = json.load(f)
         found = check_play.play_state(dumps[end]) if end in dumps else {}
+        # The story takes the game variables over from stage to stage; a
+        # stage played alone starts them at 0 (they are checked at the end).
         for state in (expected, found):
             state.pop("lives", None)
+            state.get("variables", {}).pop("common", None)
         difference = check_play.first_difference(expected, found)
         if difference:
             problems.append("%s at frame %d differs from its kept play: %s" % (stage, end, difference))
     scene, progress = dumps[frames]["scene"], dumps[frames]["progress"]
+    gears = progress["variables"].get(str(GEARS_VARIABLE), 0)
+    if gears != GEARS:
+        problems.append("the story kept %d gears from the Clock Tower, not %d" % (gears, GEARS))
     cleared = [switch for _, switch, _ in ROUTE if switch in progress["switchesOn"]]
     if cleared != [switch for _, switch, _ in ROUTE]:
         problems.append("stages cleared %s, switches on %s" % (cleared, progress["switchesOn"]))
-    if scene["current"] != SCENE_MAP or scene.get("state") != MAP_WALK:
-        problems.append("scene %s state %s, not the map's walk" % (scene["current"], scene.get("state")))
-    elif [scene["view"]["mapX"], scene["view"]["mapY"]] != FINAL_CELL:
-        problems.append("the figure at %s, not %s" % ([scene["view"]["mapX"], scene["view"]["mapY"]], FINAL_CELL))
+    if scene["current"] != SCENE_TITLE or scene.get("state") != TITLE_MENU:
+        problems.append("scene %s state %s, not the title's menu" % (scene["current"], scene.get("state")))
+    if progress["map"] != FINAL_CELL:
+        problems.append("the figure at %s, not %s" % (progress["map"], FINAL_CELL))
     if problems:
         sys.exit("WholeGame.input at frame %d: %s" % (frames, "; ".join(problems)))
-    print("WholeGame.input plays from the title to the last clear in %d frames" % frames)
+    print("WholeGame.input plays from the title through the ending back to the title in %d frames" % frames)
 
 
 def main():
