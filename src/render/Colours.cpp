@@ -2,6 +2,7 @@
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
 #include "render/DisplayInternal.hpp"
+#include "render/NamedColour.hpp"
 #include "core/Log.hpp"
 
 namespace {
@@ -101,6 +102,12 @@ DWORD PalNumToRGB(DWORD dwPalNum) {
   if (d.nBpp == 8) return dwPalNum;
   if (d.nBpp == 16) return Pack(d.surfaceFormat, e.peRed, e.peGreen, e.peBlue);
   return static_cast<DWORD>(e.peRed) << 16 | e.peGreen << 8 | e.peBlue;
+}
+
+DWORD PalNumToColour(DWORD dwPalNum) {
+  if (dwPalNum != 0 || !Display().lpDTCon) return PalNumToRGB(dwPalNum);
+  const PALETTEENTRY& e = LogicalPalette()[0];
+  return 0xFF000000 | e.peRed << 16 | e.peGreen << 8 | e.peBlue;
 }
 
 WORD DDPalToRGB16(const PALETTEENTRY& entry) {

@@ -2,6 +2,7 @@
 #include "render/Batch.hpp"
 #include "render/Blit.hpp"
 #include "render/BlitPixels.hpp"
+#include "render/NamedColour.hpp"
 #include "render/Quad.hpp"
 
 namespace {
@@ -93,6 +94,11 @@ int DDFillRect(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DWORD dwPalNum)
   if (lpDTCon()) return DDFillRectRGB(lpDst, x, y, w, h, PalNumToRGB(dwPalNum));
   if (!Display().lpDDCon) return 0;
   return FillDirectDraw(lpDst, x, y, w, h, dwPalNum);
+}
+
+int DDFillRectColour(DDSURFACEDATA* lpDst, int x, int y, int w, int h, DWORD dwPalNum) {
+  if (lpDst && lpDTCon()) return DDFillRectRGB(lpDst, x, y, w, h, PalNumToColour(dwPalNum));
+  return DDFillRect(lpDst, x, y, w, h, dwPalNum);
 }
 
 int DDClear(DDSURFACEDATA* lpDst, DWORD dwPalNum) {

@@ -6,6 +6,7 @@
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
 #include "render/GlyphCopy.hpp"
+#include "render/NamedColour.hpp"
 #include "render/SurfaceTable.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
@@ -121,7 +122,7 @@ bool Font::Init(const FONTINFO& info) {
   m_nPitchX = info.nPitchX;
   m_nLineHeight = info.nLineHeight;
   m_nColor = info.nColor;
-  m_dwColor = PalNumToRGB(static_cast<DWORD>(info.nColor));
+  m_dwColor = PalNumToColour(static_cast<DWORD>(info.nColor));
   m_nWindowSurface = info.nWindowSurface;
   m_nFrameThickness = info.nFrameThickness;
   m_nFrameColor = info.nFrameColor;

@@ -187,12 +187,11 @@ void ApplyColorSet(PALETTE& pal, int nNumber) {
     DDPaletteRotate(pal.data(), kGroupFirst, kGroupEnd - 1, kGroupSize * nNumber, 1, pal.data());
     return;
   }
-  int group = nNumber - 11;
-  if (group > 11) return;
-  for (int g = 0; g < 12; ++g) {
-    if (g == group) continue;
-    for (int k = 0; k < kGroupSize; ++k) pal[kGroupFirst + g * kGroupSize + k] = pal[kGroupFirst + group * kGroupSize + k];
-  }
+  // Group k is entries 16k..16k+15, so sets 12 to 23 pick each of the twelve
+  // groups 1..12 (entries 16..207) in turn.
+  const int from = kGroupSize * (nNumber - 11);
+  if (from < kGroupFirst || from + kGroupSize > kGroupEnd) return;
+  for (int i = kGroupFirst; i < kGroupEnd; ++i) pal[i] = pal[from + i % kGroupSize];
 }
 
 bool DDSetColorSet(int nNumber) {

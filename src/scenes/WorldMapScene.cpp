@@ -9,6 +9,7 @@
 #include "data/WorldMap.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
+#include "render/NamedColour.hpp"
 #include "render/Palette.hpp"
 #include "render/SurfaceTable.hpp"
 #include "scenes/MenuCursor.hpp"
@@ -235,7 +236,7 @@ void cSceneWorldMap::DrawMap() {
   const WorldMapData& map = WorldMap();
   DDSURFACEDATA* back = BackBuffer();
   const int ox = Column() - 9, oy = Row() - 7;
-  DDFillRect(back, 0, 0, 640, 480, static_cast<DWORD>(map.nBackColour));
+  DDFillRectColour(back, 0, 0, 640, 480, static_cast<DWORD>(map.nBackColour));
   if (map.bBackPicture) {
     const int sx = std::max(ox, 0) * kCell, sy = std::max(oy, 0) * kCell;
     const int dx = std::max(-ox, 0) * kCell, dy = std::max(-oy, 0) * kCell;

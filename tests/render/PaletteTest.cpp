@@ -216,11 +216,12 @@ TEST_F(ColourSets, SetThreeRotatesTheColourGroups) {
   EXPECT_EQ(DDBlendTable()[65535], 65535 % 251);
 }
 
+// Group k is entries 16k..16k+15: set 14 spreads group 3, entries 48..63.
 TEST_F(ColourSets, SetFourteenFillsEveryGroupWithGroupThree) {
   Start(false, 8, false);
   ASSERT_TRUE(DDSetColorSet(14));
   for (int g = 0; g < 12; ++g)
-    for (int k = 0; k < 16; ++k) EXPECT_EQ(LogicalPalette()[16 + g * 16 + k].peRed, 16 + 3 * 16 + k);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(LogicalPalette()[16 + g * 16 + k].peRed, 3 * 16 + k);
 }
 
 TEST_F(ColourSets, MissingOrShortTableIsReportedAndBlendsAreComputed) {

@@ -75,11 +75,13 @@ inline void EditMap(const TempDir& dir, const std::vector<std::pair<int, int>>& 
   });
 }
 
-// The player's options with the ranking registration mode and name.
-inline void WriteRankingOptions(const TempDir& dir, int mode, const std::string& name) {
-  const json option = {{"kind", "Option"},
-                       {"version", 828},
-                       {"record", {{"rankingName", name}, {"colorSet", 0}, {"music", 1}, {"volume", 7}, {"rankingMode", mode}}}};
+// The player's options with the ranking registration mode and name (and the
+// colour set).
+inline void WriteRankingOptions(const TempDir& dir, int mode, const std::string& name, int colourSet = 0) {
+  const json option = {
+      {"kind", "Option"},
+      {"version", 828},
+      {"record", {{"rankingName", name}, {"colorSet", colourSet}, {"music", 1}, {"volume", 7}, {"rankingMode", mode}}}};
   WriteFile(dir / "option.json", option.dump());
   std::filesystem::create_directories(dir / "user_data");
   auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scenes/SceneGame.hpp"
+#include "support/Screenshot.hpp"
 
 namespace {
 
@@ -268,6 +269,41 @@ TEST(WorldMapScene, AClearThatNamesAMapPositionMovesTheFigure) {
   EXPECT_EQ(back["scene"]["view"]["mapY"], 4);
   EXPECT_EQ(back["progress"]["map"], (json{8, 4}));
   EXPECT_EQ(back["progress"]["switchesOn"], (json{0, 1}));
+}
+
+// The map of 12 x 10 cells seen from its start (5, 5) leaves the columns 12
+// and beyond (x 512 and on) off the map, where only the background colour,
+// palette index 0 (black), shows. The ranking window (352, 64, 270 x 350)
+// reaches into them; once a second press of the third button hides it again,
+// the map is drawn exactly as before it was shown, on both drawing paths.
+TEST(WorldMapScene, TheRankingWindowLeavesNothingBehindWhenHidden) {
+  for (const char* ini : {"Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n", "Direct3D=0\nWindowMode=0\nBpp=8\nShowFps=0\nExit\n"}) {
+    SCOPED_TRACE(ini);
+    TempDir dir;
+    ClearingGame(dir);
+    WriteFile(dir / "System.ini", ini);
+    EditSystem(dir, [](json& r) { r["storySaves"] = 0; });
+    EditMap(dir, {{5, 5}}, {Point(5, 5, {Entry(0, 1, "data\\stg4\\Default.stg4", 0, 1)})});
+    std::vector<std::string> shots;
+    for (int f : {95, 125, 160}) {
+      shots.push_back("--screenshot");
+      shots.push_back(std::to_string(f) + ":" + (dir / (std::to_string(f) + ".png")).string());
+    }
+    auto dumps = PlayGame(dir, 160, {{20, "0"}, {100, "2"}, {130, "2"}}, shots);
+    ASSERT_EQ(dumps.at(125)["scene"]["current"], 1);
+    EXPECT_EQ(dumps.at(125)["progress"]["rankingDisplay"], 1);
+    EXPECT_EQ(dumps.at(160)["progress"]["rankingDisplay"], 0);
+    const auto before = testsupport::ReadScreenshot(dir / "95.png"), shown = testsupport::ReadScreenshot(dir / "125.png"),
+               after = testsupport::ReadScreenshot(dir / "160.png");
+    int differs = 0;
+    for (int y = 56; y < 424; ++y)
+      for (int x = 344; x < 640; ++x) {
+        if (testsupport::PixelAt(shown, x, y) != testsupport::PixelAt(before, x, y)) ++differs;
+        ASSERT_EQ(testsupport::PixelAt(after, x, y), testsupport::PixelAt(before, x, y)) << x << ", " << y;
+      }
+    EXPECT_GT(differs, 1000);
+    EXPECT_EQ(testsupport::PixelAt(after, 600, 300), 0x000000u);
+  }
 }
 
 }  // namespace

@@ -204,6 +204,58 @@ TEST(Present, TheScreenColourCoversTheScreenAtSixteenAndThirtyTwoBits) {
   }
 }
 
+// A sky filled with palette index 0 (black) is painted afresh every frame:
+// a blue tint at 50 % fading in over 60 frames shows exactly the level drawn
+// in that frame over black, never the tints of earlier frames added up, and
+// once the tint is taken back the sky is black again. Direct3D draws the
+// tint as an overlay (blue 255 - level); 8-bit DirectDraw fades the palette
+// toward blue (blue (255 x (256 - level)) >> 8).
+TEST(Present, ASkyOfColourZeroShowsOnlyThisFramesTint) {
+  struct Case {
+    const char* ini;
+    bool palette;
+  };
+  for (const Case& c : {Case{"Direct3D=1\nWindowMode=1\nBpp=32\nExit\n", false},
+                        Case{"Direct3D=0\nWindowMode=0\nBpp=8\nExit\n", true}}) {
+    SCOPED_TRACE(c.ini);
+    TempDir dir;
+    MakeGame(dir, [](json& s) {
+      AtStart(s, {Cmd("画面の色を変更", {0, 0, 255, 50, 0, 10}), {{"nKind", "ウエイト"}, {"nUseTime", 15}},
+                  Cmd("画面の色を変更", {0, 0, 0, 0, 1, 0})});
+      json sky = {{"layerOn", 1}, {"solidFill", 1}, {"fillColour", 0}, {"front", 0},      {"rateX", 0.0},
+                  {"rateY", 0.0}, {"autoScrollX", 0}, {"autoScrollY", 0}, {"picture", ""}, {"driftX", 0.0},
+                  {"driftY", 0.0}};
+      s["backgrounds"] = {sky};
+    });
+    WriteFile(dir / "System.ini", c.ini);
+    const std::vector<int> frames = {14, 20, 30, 45, 60, 75, 90, 120};
+    std::vector<std::string> shots;
+    for (int f : frames) {
+      shots.push_back("--screenshot");
+      shots.push_back(std::to_string(f) + ":" + (dir / (std::to_string(f) + ".png")).string());
+    }
+    auto dumps = DumpFrames(dir, 120, shots);
+    int tinted = 0;
+    for (int f : frames) {
+      SCOPED_TRACE(f);
+      const json& tint = Present(dumps[static_cast<std::size_t>(f)])["screenTint"];
+      const auto picture = testsupport::ReadScreenshot(dir / (std::to_string(f) + ".png"));
+      const std::uint32_t sky = testsupport::PixelAt(picture, 400, 100);
+      if (!tint["active"].get<bool>()) {
+        EXPECT_EQ(sky, 0x000000u);
+        continue;
+      }
+      ++tinted;
+      const std::uint32_t level = tint["level"].get<std::uint32_t>();
+      EXPECT_EQ(sky, c.palette ? (255 * (256 - level)) >> 8 : 255 - level) << tint;
+    }
+    EXPECT_GE(tinted, 4);
+    // Full strength after the fade-in, and black after the restore.
+    EXPECT_EQ(Present(dumps[90])["screenTint"]["level"], 127);
+    EXPECT_FALSE(Present(dumps[120])["screenTint"]["active"].get<bool>());
+  }
+}
+
 TEST(Present, SoundsMusicAndBackgroundsAreAskedForWhenTheCommandsRun) {
   TempDir dir;
   MakeGame(dir, [](json& s) {

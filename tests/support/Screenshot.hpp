@@ -24,4 +24,9 @@ inline std::vector<std::uint32_t> ReadScreenshot(const std::filesystem::path& pn
   return pixels;
 }
 
+// The pixel at (x, y) of a screenshot read by ReadScreenshot.
+inline std::uint32_t PixelAt(const std::vector<std::uint32_t>& pixels, int x, int y) {
+  return pixels[static_cast<std::size_t>(y * 640 + x)];
+}
+
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include "data/GamePath.hpp"
 #include "render/Blit.hpp"
 #include "render/Display.hpp"
+#include "render/NamedColour.hpp"
 #include "stage/StageRecords.hpp"
 
 namespace {
@@ -86,7 +87,7 @@ void BackgroundLayers::Draw(DDSURFACEDATA* dst, const std::vector<cStageBackgrou
     if (!bg.bLayerOn || (bg.bFront != 0) != front) continue;
     any = true;
     if (bg.bSolidFill) {
-      DDFillRect(dst, 0, 0, kScreenW, kScreenH, static_cast<DWORD>(bg.nFillColour));
+      DDFillRectColour(dst, 0, 0, kScreenW, kScreenH, static_cast<DWORD>(bg.nFillColour));
       continue;
     }
     DDSURFACEDATA* pic = i < state_.size() ? state_[i].picture.get() : nullptr;
@@ -94,5 +95,5 @@ void BackgroundLayers::Draw(DDSURFACEDATA* dst, const std::vector<cStageBackgrou
     Tile(dst, pic, BackgroundOffset(camX, state_[i].driftX, bg.dRateX, bg.bAutoScrollX, pic->nWidth),
          BackgroundOffset(camY, state_[i].driftY, bg.dRateY, bg.bAutoScrollY, pic->nHeight));
   }
-  if (!any && !front) DDFillRect(dst, 0, 0, kScreenW, kScreenH, kNoLayerColour);
+  if (!any && !front) DDFillRectColour(dst, 0, 0, kScreenW, kScreenH, kNoLayerColour);
 }

@@ -86,6 +86,10 @@ void DrawChara(DDSURFACEDATA* dst, const cPlay& play, const cChara& c) {
   if (c.effect.Running() && cell.sheet) {
     DrawThroughEffect(dst, play, c, cell, x, y, size);
     if (c.bDying) return;
+  } else if (const int pulse = c.rec.nColourAnim; pulse >= 1 && pulse <= 9 && ColourAnimation().bPulse) {
+    // A pulsing character takes its entry of this frame's pulse table.
+    const PulseColour& colour = DDPulseColour(pulse);
+    DrawPictureEx(dst, cell, x, y, size, size, colour.dwDiffuse, colour.nColorOp);
   } else {
     DrawPicture(dst, cell, x, y, size, size);
   }

@@ -60,3 +60,7 @@ void DrawPicture(DDSURFACEDATA* dst, const PictureCell& cell, int x, int y, int 
   else
     DDBltStretch(dst, x, y, w, h, cell.sheet, cell.sx, cell.sy, cell.w, cell.h, 1);
 }
+
+void DrawPictureEx(DDSURFACEDATA* dst, const PictureCell& cell, int x, int y, int w, int h, DWORD diffuse, int colorOp) {
+  if (cell.sheet) DDBltStretchEx(dst, x, y, w, h, cell.sheet, cell.sx, cell.sy, cell.w, cell.h, 1, diffuse, colorOp);
+}

@@ -26,3 +26,6 @@ bool LoadStagePictures();
 // Draws a picture cell keyed at (x, y), stretched to w x h when they differ
 // from the cell's size.
 void DrawPicture(DDSURFACEDATA* dst, const PictureCell& cell, int x, int y, int w, int h);
+// The same with a diffuse colour and colour operation (Direct3D; a plain copy
+// otherwise).
+void DrawPictureEx(DDSURFACEDATA* dst, const PictureCell& cell, int x, int y, int w, int h, DWORD diffuse, int colorOp);

@@ -1,11 +1,13 @@
 #include "stage/draw/StageFrame.hpp"
 
+#include "render/Palette.hpp"
 #include "stage/draw/BackgroundDraw.hpp"
 #include "stage/draw/CharaDraw.hpp"
 #include "stage/draw/EffectDraw.hpp"
 #include "stage/draw/MapDraw.hpp"
 #include "stage/draw/ObjectDraw.hpp"
 #include "stage/draw/PresentDraw.hpp"
+#include "stage/draw/SightDraw.hpp"
 #include "stage/draw/StatusDraw.hpp"
 #include "stage/play/Play.hpp"
 
@@ -52,6 +54,7 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
     drawLayer(-1);
   DrawMapLayer(dst, play, 1);
   backgrounds.Draw(dst, layers, camX, camY, true);
+  DrawSight(dst, play);
   if (overlay.pictures) overlay.pictures->Draw(dst, play, 1);
   if (overlay.effects) overlay.effects->Draw(dst, play);
   if (overlay.screenEffect) overlay.screenEffect->Draw(play, overlay.frozen);
@@ -60,4 +63,6 @@ void DrawStageFrame(DDSURFACEDATA* dst, BackgroundLayers& backgrounds, const cPl
   if (play.bStatusBar) DrawStatusBar(dst, sys, StatusOf(play));
   if (play.bTimeCounts) DrawRemainingTime(dst, play.nTimeLeft);
   DrawNoticeLine(dst, overlay.notice);
+  // The colour animation steps once per drawn stage frame, as in the menus.
+  AnimateColours();
 }

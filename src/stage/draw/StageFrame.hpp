@@ -1,10 +1,10 @@
 #pragma once
 // One frame of stage play on screen, in drawing order: the background layers
 // behind the map, the pictures shown behind, map layer 0, the characters of
-// the display layers, map layer 1, the front background layers, the pictures
-// shown in front, the running effects, the screen effect and the screen tint
-// over all of it, then the message windows, the status bar, the remaining
-// time and the notice line. The play is only read.
+// the display layers, map layer 1, the front background layers, the hero's
+// sight, the pictures shown in front, the running effects, the screen effect
+// and the screen tint over all of it, then the message windows, the status
+// bar, the remaining time and the notice line. The play is only read.
 #include <string>
 
 #include "render/Surface.hpp"
