@@ -16,14 +16,9 @@ namespace {
 
 constexpr int kW = 64, kH = 48, kFrames = 30, kRate = 44100, kPerFrame = kRate / 60;
 
-// The path of a program on PATH; empty when there is none.
-std::string Program(const std::string& name) {
-  auto r = testsupport::RunProgram("/bin/sh", {"-c", "command -v " + name});
-  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
-  return r.exitCode == 0 ? r.out : std::string();
-}
+using testsupport::ProgramOnPath;
 
-bool HaveFfmpeg() { return !Program("ffmpeg").empty() && !Program("ffprobe").empty(); }
+bool HaveFfmpeg() { return !ProgramOnPath("ffmpeg").empty() && !ProgramOnPath("ffprobe").empty(); }
 
 // Frame f: every pixel a different colour, changing from frame to frame.
 std::vector<std::uint32_t> Picture(int f) {
@@ -69,7 +64,7 @@ std::string Probe(const fs::path& file, const std::string& entries, const std::s
   if (countFrames) args.push_back("-count_frames");
   if (!stream.empty()) args.insert(args.end(), {"-select_streams", stream});
   args.insert(args.end(), {"-show_entries", entries, "-of", "default=nw=1:nk=1", file.string()});
-  auto r = testsupport::RunProgram(Program("ffprobe"), args);
+  auto r = testsupport::RunProgram(ProgramOnPath("ffprobe"), args);
   EXPECT_EQ(r.exitCode, 0) << r.out;
   while (!r.out.empty() && (r.out.back() == '\n' || r.out.back() == '\r')) r.out.pop_back();
   return r.out;
@@ -80,7 +75,7 @@ TEST(VideoEncoder, LosslessFileGivesBackEveryPixelAndSample) {
   testsupport::TempDir dir;
   const fs::path video = dir / "out.mkv";
   Encode(video, kFrames);
-  auto r = testsupport::RunProgram(Program("ffmpeg"), {"-v", "error", "-i", video.string(), "-f", "rawvideo", "-pix_fmt",
+  auto r = testsupport::RunProgram(ProgramOnPath("ffmpeg"), {"-v", "error", "-i", video.string(), "-f", "rawvideo", "-pix_fmt",
                                               "bgr0", (dir / "pixels.raw").string(), "-f", "s16le", "-ac", "2",
                                               (dir / "sound.raw").string()});
   ASSERT_EQ(r.exitCode, 0) << r.out;
