@@ -42,25 +42,32 @@ void Fail(const std::string& error) {
   LogReport("video export %s: %s", e.settings.path.c_str(), error.c_str());
 }
 
-// The replay's date as its default name holds it ("name__YYYY__MM_DD__hh_mm.rpl4_828").
-std::string ReplayDate(const std::string& path) {
+// The stage and the date a replay's default name holds
+// ("STAGE__YYYY__MM_DD__hh_mm.rpl4_828"); empty when the name is another.
+struct ReplayName {
+  std::string stage, date;
+};
+ReplayName ReadReplayName(const std::string& path) {
   int y, mo, d, h, mi;
   const std::string name = std::filesystem::path(path).filename().string();
-  const auto at = name.rfind("__", name.rfind("__", name.rfind("__") - 1) - 1);
-  if (at != std::string::npos && std::sscanf(name.c_str() + at, "__%4d__%2d_%2d__%2d_%2d", &y, &mo, &d, &h, &mi) == 5) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", y, mo, d, h, mi);
-    return text;
-  }
-  return {};
+  std::size_t at = name.size();
+  for (int i = 0; i < 3 && at != std::string::npos && at > 0; ++i) at = name.rfind("__", at - 1);
+  if (at == std::string::npos ||
+      std::sscanf(name.c_str() + at, "__%4d__%2d_%2d__%2d_%2d", &y, &mo, &d, &h, &mi) != 5)
+    return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", y, mo, d, h, mi);
+  return {name.substr(0, at), text};
 }
 
 bool Open(Export& e) {
-  const ReplaySession& replays = Replays();
-  e.settings.metadata = {{"title", SjisToUtf8(replays.playbackPath)},
-                         {"comment", "replay " + std::filesystem::path(SjisToUtf8(replays.playbackPath)).filename().string()}};
-  if (const std::string date = ReplayDate(SjisToUtf8(replays.playbackPath)); !date.empty())
-    e.settings.metadata.push_back({"date", date});
+  // Backslashes of the game path become separators of this system.
+  std::string path = SjisToUtf8(Replays().playbackPath);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  const ReplayName named = ReadReplayName(path);
+  e.settings.metadata = {{"comment", "replay " + std::filesystem::path(path).filename().string()}};
+  if (!named.stage.empty()) e.settings.metadata.push_back({"title", named.stage});
+  if (!named.date.empty()) e.settings.metadata.push_back({"date", named.date});
   std::string error;
   e.encoder = platform::VideoEncoder::Open(e.settings, error);
   if (!e.encoder) Fail(error);

@@ -52,6 +52,11 @@ TEST(VideoExport, LosslessVideoHoldsTheScreenshotsAndTheMixOfOnePass) {
   ASSERT_EQ(probe.exitCode, 0) << probe.out;
   EXPECT_EQ(probe.out.substr(0, probe.out.find('\n')), std::to_string(frames)) << probe.out;
   EXPECT_NEAR(std::stod(probe.out.substr(probe.out.find('\n') + 1)), frames / 60.0, 0.02) << probe.out;
+  // The tags: the stage and the date the replay's name holds.
+  auto tags = testsupport::RunProgram(ffprobe, {"-v", "error", "-show_entries", "format_tags=title,date", "-of",
+                                                "default=nw=1", (dir / "out.mkv").string()});
+  EXPECT_NE(tags.out.find("TAG:title=Default\n"), std::string::npos) << tags.out;
+  EXPECT_TRUE(std::regex_search(tags.out, std::regex("TAG:(date|DATE)=\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"))) << tags.out;
 
   auto decode = testsupport::RunProgram(ffmpeg, {"-v", "error", "-i", (dir / "out.mkv").string(), "-f", "rawvideo",
                                                  "-pix_fmt", "bgr0", (dir / "video.raw").string(), "-f", "s16le",
