@@ -6,6 +6,7 @@ PACKAGES=(
   libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libfluidsynth-dev timgm6mb-soundfont libvorbis-dev libpng-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libbenchmark-dev
+  libavcodec-dev libavformat-dev libswscale-dev libswresample-dev ffmpeg
   xvfb xauth xdotool x11-apps openbox sox
 )
 missing=()

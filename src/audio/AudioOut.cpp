@@ -89,12 +89,13 @@ void AudioOut::Close() {
 }
 
 void AudioOut::FrameDone() {
-  if (!file_.IsOpen()) return;
+  if (!file_.IsOpen() && !frameSink_) return;
   float mix[kFrameSamples * 2];
   std::int16_t pcm[kFrameSamples * 2];
   mixer_.Render(mix, kFrameSamples);
   ConvertToInt16(mix, pcm, kFrameSamples * 2);
-  file_.Write(pcm, kFrameSamples);
+  if (file_.IsOpen()) file_.Write(pcm, kFrameSamples);
+  if (frameSink_) frameSink_(pcm, kFrameSamples);
 }
 
 AudioOut& Audio() {

@@ -5,6 +5,7 @@
 // mixer.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,13 +45,18 @@ class AudioOut {
   void Close();
   bool ToFile() const { return file_.IsOpen(); }
 
-  // After each frame: with a file, mixes 1/60 s into it.
+  // Each frame's mix (16-bit stereo sample frames at kMixRate) also goes here.
+  using FrameSink = std::function<void(const std::int16_t* frames, int count)>;
+  void SetFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+
+  // After each frame: with a file or a sink, mixes 1/60 s into it.
   void FrameDone();
 
  private:
   Mixer mixer_;
   std::string filePath_;
   WavWriter file_;
+  FrameSink frameSink_;
   std::unique_ptr<platform::AudioDevice> device_;
 };
 

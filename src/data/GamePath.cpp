@@ -97,20 +97,28 @@ std::optional<std::string> Match(const std::string& dir, const std::string& part
 }
 }  // namespace
 
-std::optional<std::string> ResolveGamePath(const std::string& gamePath) {
+GamePathLookup LookUpGamePath(const std::string& gamePath) {
   auto parts = Split(gamePath);
-  if (!parts) return std::nullopt;
+  if (!parts) return {GamePathStatus::Refused, {}};
   std::lock_guard lock(gCacheMutex);
   std::string path;
   for (const auto& part : *parts) {
     auto real = Match(path, part);
-    if (!real) return std::nullopt;
+    if (!real) return {GamePathStatus::Missing, {}};
     path = Join(path, *real);
   }
-  if (path.empty()) return std::string(".");
-  if (!InsideGameFolder(path, gamePath)) return std::nullopt;
-  return path;
+  if (path.empty()) return {GamePathStatus::Found, "."};
+  if (!InsideGameFolder(path, gamePath)) return {GamePathStatus::Refused, {}};
+  return {GamePathStatus::Found, path};
 }
+
+std::optional<std::string> ResolveGamePath(const std::string& gamePath) {
+  GamePathLookup found = LookUpGamePath(gamePath);
+  if (found.status != GamePathStatus::Found) return std::nullopt;
+  return found.path;
+}
+
+std::optional<std::vector<std::string>> GamePathParts(const std::string& gamePath) { return Split(gamePath); }
 
 std::optional<std::string> GamePathForWrite(const std::string& gamePath) {
   auto parts = Split(gamePath);

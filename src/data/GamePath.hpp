@@ -9,10 +9,22 @@
 // from strangers.
 #include <optional>
 #include <string>
+#include <vector>
 
 // The path on disk of an existing file or folder, relative to the current
 // folder (the game folder), or nothing when it does not exist or is refused.
 std::optional<std::string> ResolveGamePath(const std::string& gamePath);
+// The same look-up, telling a missing file from a refused path.
+enum class GamePathStatus { Found, Missing, Refused };
+struct GamePathLookup {
+  GamePathStatus status = GamePathStatus::Missing;
+  std::string path;  // the path on disk when found
+};
+GamePathLookup LookUpGamePath(const std::string& gamePath);
+// The components of a game path as the resolver reads them (split at both
+// separators, character by character, "." dropped); nothing when the path
+// would leave the game folder.
+std::optional<std::vector<std::string>> GamePathParts(const std::string& gamePath);
 // Where a new file named by the game would go: existing folders resolved as
 // above, the missing rest taken as UTF-8. Nothing when refused.
 std::optional<std::string> GamePathForWrite(const std::string& gamePath);

@@ -1,5 +1,6 @@
 #include "data/ProjectPaths.hpp"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "data/GamePath.hpp"
@@ -15,6 +16,12 @@ bool IsGameDirectory(const char* gamePath) {
   return p && fs::is_directory(*p, ec);
 }
 }  // namespace
+
+std::string ChallengeStageName(int n) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%02d-1.%s", paths::kChallengeStagePrefix, n, paths::kStageExt);
+  return name;
+}
 
 void CreateWorkingFolders() {
   for (const char* folder : paths::kWorkingFolders) {

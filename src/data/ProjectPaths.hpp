@@ -3,6 +3,7 @@
 // separators, resolved through ResolveGamePath), the working folders made at
 // start, and the first-start copy of the default project.
 #include <array>
+#include <string>
 
 namespace paths {
 inline constexpr const char* kData = "data\\";
@@ -40,6 +41,10 @@ inline constexpr const char* kPaletteExt = "plt4";
 inline constexpr const char* kCommonPaletteExt = "cplt4";
 inline constexpr const char* kRankingExt = "rkg";
 }  // namespace paths
+
+// The stage file of challenge stage n (from 1): "data\stg4\c%02d-1.stg4",
+// taken with its newest numbered version.
+std::string ChallengeStageName(int n);
 
 // Makes every working folder that does not exist yet; failures are ignored.
 void CreateWorkingFolders();

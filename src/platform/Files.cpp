@@ -45,7 +45,9 @@ std::string FolderOf(const std::string& path) {
 ReadStatus ReadFileCapped(const std::string& path, std::uint64_t maxBytes, std::string& bytes, std::uint64_t& size) {
   bytes.clear();
   size = 0;
-  Fd f(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO planted in a game folder is refused (not a
+  // regular file) instead of waiting forever for a writer.
+  Fd f(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (f.fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
   struct stat st {};
   if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return ReadStatus::Failed;

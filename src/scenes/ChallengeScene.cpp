@@ -1,7 +1,6 @@
 #include "scenes/ChallengeScene.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "core/Checked.hpp"
 #include "core/Text.hpp"
@@ -44,12 +43,6 @@ cSceneChallenge::cSceneChallenge() : cScene(kSceneChallenge) {
               }};
 }
 
-std::string cSceneChallenge::StageName(int n) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%02d-1.%s", paths::kChallengeStagePrefix, n, "stg4");
-  return name;
-}
-
 int cSceneChallenge::StageCount() const {
   const SystemData& sys = System();
   return std::max(0, sys.bFixedChallengeCount ? sys.nChallengeStages : Progress().nUnlockedChallenges);
@@ -67,7 +60,7 @@ void cSceneChallenge::Init() {
 
 void cSceneChallenge::SelectStage() {
   GameProgress& p = Progress();
-  SetCurrentStage(p, StageName(Cursor().Top().row + 1));
+  SetCurrentStage(p, ChallengeStageName(Cursor().Top().row + 1));
   if (Scenes().rankingOn) LoadRanking(ranking_, kPlayChallenge, p.stageFile, {});
 }
 
@@ -110,7 +103,7 @@ int cSceneChallenge::ChoiceState() {
   RankingButtons(kPlayChallenge);
   if (MenuPressed(kDecide) && count > 0) {
     const int stage = Cursor().Top().row + 1;
-    const std::string name = StageName(stage);
+    const std::string name = ChallengeStageName(stage);
     if (!LoadPlayStage(name)) {
       PlaySystemSound(kSoundRefused);
       StageLoadFailedBox(name);

@@ -12,9 +12,6 @@ class cSceneChallenge : public cScene {
   void Init() override;
   void Describe(Values& out) const override;
 
-  // The file of challenge stage n (from 1) as the game names it.
-  static std::string StageName(int n);
-
  private:
   enum State { kFadeIn = 0, kChoice, kFadeOut };
   int ChoiceState();

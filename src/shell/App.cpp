@@ -41,6 +41,7 @@
 #include "shell/GameScenes.hpp"
 #include "shell/FrameLoop.hpp"
 #include "shell/StateDump.hpp"
+#include "shell/VideoExport.hpp"
 #include "core/Checked.hpp"
 #include "shell/DisplayStart.hpp"
 #include "shell/Launcher.hpp"
@@ -506,6 +507,7 @@ int TarvikMain(const CommandLine& cmd) {
   Frames().screenshots = cmd.screenshots;
   Frames().stateDumps = cmd.frameDumps;
   Frames().timedMessages = cmd.sendAt;
+  if (!BeginVideoExport(cmd, PlayerSettingsInUse().scale)) return 2;
 
   if (!cmd.headless) {
     std::string reason;
@@ -540,6 +542,7 @@ int TarvikMain(const CommandLine& cmd) {
     SetExitReason("init-failed");
   }
   ReportMissedScreenshots(Frames());
+  if (!EndVideoExport()) code = 1;
   if (!cmd.dumpState.empty() && !WriteStateDump(cmd.dumpState, Frames().frameCounter, ExitReason()))
     std::fprintf(stderr, "tarvik: cannot write the state dump '%s'\n", cmd.dumpState.c_str());
   if (!cmd.recordInput.empty() && !WriteInputRecording(cmd.recordInput))

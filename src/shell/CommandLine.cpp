@@ -87,6 +87,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       ->allow_extra_args(false);
   app.add_option("--record-input", out.recordInput, "write pad 0, the game keys and dialog input of every frame as an input script to FILE at exit");
   app.add_option("--audio-out", out.audioOut, "mix the sound into FILE.wav (1/60 s per frame) instead of a device");
+  app.add_option("--export-video", out.exportVideo,
+                 "play the replay file given as the stage once, headless and unpaced, into the video FILE (.mp4: "
+                 "H.264 and AAC, .webm: VP9 and Opus, .mkv: FFV1 and PCM, lossless), at 60 frames a second, "
+                 "enlarged by --scale");
   std::vector<std::string> sendAt;
   app.add_option("--send-at", sendAt,
                  "at frame N the game thread sends window message ID (FRAME:ID[:WPARAM[:LPARAM]], repeatable)")
@@ -195,6 +199,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   MakeAbsolute(out.recordInput);
   for (std::string& script : out.stageInputs) MakeAbsolute(script);
   MakeAbsolute(out.audioOut);
+  MakeAbsolute(out.exportVideo);
+  // An export plays as fast as it can, without a window or a sound card.
+  if (!out.exportVideo.empty()) out.headless = out.noWait = true;
   MakeAbsolute(out.stage);
   return std::nullopt;
 }

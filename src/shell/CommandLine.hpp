@@ -30,6 +30,7 @@ struct CommandLine {
   bool showLauncher = false;    // --show-launcher: a headless run shows the launcher too
   std::string stage;  // a stage file to play directly (UTF-8 path)
   std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
+  std::string exportVideo;  // --export-video: one pass of the replay named as the stage, as a video file
   // Window messages the game thread sends at given frames (test scripts).
   struct TimedMessage {
     std::uint64_t frame = 0;

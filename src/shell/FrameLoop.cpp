@@ -15,6 +15,7 @@
 #include "core/Log.hpp"
 #include "shell/Comforts.hpp"
 #include "shell/StateDump.hpp"
+#include "shell/VideoExport.hpp"
 #include "shell/scene/SceneManager.hpp"
 
 namespace {
@@ -64,6 +65,10 @@ void Present(FrameLoop& loop) {
   if (!run.noWait) loop.pacer.BeforePresent(*loop.clock, loop.pacing, rate);
   bool ok = DDPresent() != 0;
   TakeScreenshots(loop);
+  if (!ExportFrame(DDPresentedFrame())) {
+    SetExitReason("export-done");
+    PostClose();
+  }
   TakeWantedScreenshot(DDPresentedFrame(), kScreenWidth, kScreenHeight);
   if (!run.noWait) loop.pacer.AfterPresent(*loop.clock, loop.pacing, rate);
   if (run.direct3D) {

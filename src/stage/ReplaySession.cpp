@@ -47,6 +47,7 @@ bool BeginPlayback(const std::string& path) {
 
 bool ReloadPlayback() {
   ReplaySession& r = Replays();
+  ++r.nPlaybackRestarts;
   // A pass may have changed the play record (the carried hero values of a
   // clear, say); the next one starts where the first did.
   Progress() = r.playbackStart;

@@ -24,6 +24,8 @@ struct ReplaySession {
   // The play record as playback began: every pass starts from it, also when
   // the file holds none of its own (version 172 and older).
   GameProgress playbackStart;
+  // How often playback has started over (a pass ended).
+  int nPlaybackRestarts = 0;
 
   // A recorded attempt starts: the current take becomes the previous one, the
   // current one starts empty with the play record of now and the attempt's

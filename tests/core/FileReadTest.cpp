@@ -1,6 +1,7 @@
 // Whole files are read under the size cap of their kind, refused before
 // anything is allocated; files are replaced atomically.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/FileRead.hpp"
@@ -37,6 +38,9 @@ TEST(FileRead, FilesLargerThanTheirKindAreRefusedBeforeTheyAreRead) {
   std::string bytes;
   EXPECT_FALSE(ReadWholeFile((dir / "missing").string(), FileKind::PlayerFile, bytes));
   EXPECT_FALSE(ReadWholeFile(dir.path().string(), FileKind::PlayerFile, bytes));  // a folder
+  // A FIFO with no writer is refused at once instead of blocking the read.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile((dir / "fifo").string(), FileKind::PlayerFile, bytes));
 }
 
 TEST(FileRead, AnAtomicWriteReplacesTheFileOrLeavesItAlone) {

@@ -60,6 +60,12 @@ std::string WindowedRunScript(const std::filesystem::path& game, const std::stri
          "wait $pid\n";
 }
 
+std::string ProgramOnPath(const std::string& name) {
+  RunResult r = RunProgram("/bin/sh", {"-c", "command -v " + name});
+  while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+  return r.exitCode == 0 ? r.out : std::string();
+}
+
 void CopyDefaultGame(const std::filesystem::path& to) {
   namespace fs = std::filesystem;
   fs::create_directories(to);

@@ -73,7 +73,9 @@ std::string WindowedRunScript(const std::filesystem::path& game, const std::stri
 // The NAME=NUMBER lines of xdotool's --shell output (a window's geometry, the
 // pointer's location) by name.
 std::map<std::string, int> ShellValues(const std::string& text);
-// Runs any program.
+// The path of a program found on PATH; empty when there is none.
+std::string ProgramOnPath(const std::string& name);
+// Runs any program (a path, not looked up on PATH).
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args, int timeoutSeconds = 60);
 // Copies the built default game (its pictures and data) into `to`, leaving
 // out its System.ini, which each test writes itself, and copies its default/

@@ -3,14 +3,17 @@
 //   tarvik-data build JSON OUT [--kind K]
 //   tarvik-data upgrade IN OUT [--kind K]
 //   tarvik-data kinds
+//   tarvik-data check GAME_DIR [--json]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 
 #include "Kinds.hpp"
+#include "check/CheckGame.hpp"
 #include "core/FileRead.hpp"
 #include "platform/Files.hpp"
+#include "platform/Terminal.hpp"
 
 namespace {
 std::string ReadAll(const std::string& path, FileKind kind) {
@@ -72,6 +75,12 @@ int main(int argc, char** argv) {
 
   app.add_subcommand("kinds", "list the kinds of data file");
 
+  bool asJson = false;
+  auto* check = app.add_subcommand("check", "check a game folder: files, references, names, flows and code texts "
+                                            "(exit status 0 clean, 1 warnings, 2 errors)");
+  check->add_option("GAME_DIR", gameDir, "the game folder")->required();
+  check->add_flag("--json", asJson, "print the findings as JSON");
+
   CLI11_PARSE(app, argc, argv);
   try {
     if (dump->parsed()) {
@@ -101,6 +110,14 @@ int main(int argc, char** argv) {
       } catch (const DataError& e) {
         throw DataError(in + ": " + e.what());
       }
+    } else if (check->parsed()) {
+      Findings findings;
+      CheckGame(gameDir, findings);
+      if (asJson)
+        std::cout << FindingsJson(findings).dump(2, ' ', false, json::error_handler_t::replace) << "\n";
+      else
+        std::cout << FindingsText(findings, platform::StdoutIsTerminal());
+      return findings.ExitStatus();
     } else if (upgrade->parsed()) {
       const DataKind& k = KindFor(kind, in);
       WriteAll(out, k.build(k.dump(ReadDataFile(in), in, DumpMode{})));
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     }
   } catch (const DataError& e) {
     std::cerr << "tarvik-data: " << e.what() << "\n";
-    return 1;
+    return check->parsed() ? 2 : 1;
   }
   return 0;
 }
