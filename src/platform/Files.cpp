@@ -79,12 +79,15 @@ int OpenByComponents(const std::string& path, int flags, mode_t mode) {
   }
 }
 
+std::atomic<bool> gComponentWalk{false};
+
 // Opens a path: a relative one beneath the current folder (links that stay
 // inside it are followed, links out refused with EXDEV or ELOOP), an
 // absolute one as it is.
 int OpenPath(const std::string& path, int flags, mode_t mode = 0) {
   if (!path.empty() && path[0] == '/') return ::open(path.c_str(), flags | O_CLOEXEC, mode);
   const std::string rel = path.empty() ? "." : path;
+  if (gComponentWalk) return OpenByComponents(rel, flags, mode);
   open_how how{};
   how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
   how.mode = (flags & O_CREAT) ? mode : 0;
@@ -355,6 +358,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to, std::string
   }
   return true;
 }
+
+void UseComponentWalk(bool on) { gComponentWalk = on; }
 
 bool ChangeDir(const std::string& dir, std::string& error) {
   if (::chdir(dir.c_str()) == 0) return true;

@@ -84,6 +84,10 @@ EntryKind EntryAt(const std::string& path);
 // (false, with errno EEXIST, when something does).
 bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
 
+// Resolves game paths one component at a time, as on a kernel without
+// beneath-resolution (tests run both ways with it).
+void UseComponentWalk(bool on);
+
 // Makes dir the current folder. False with a reason when it cannot.
 bool ChangeDir(const std::string& dir, std::string& error);
 

@@ -44,7 +44,17 @@ struct HostileGame {
   }
 };
 
-TEST(SafeFiles, ReadsStayBeneathTheGameFolderAndTakeOnlyRegularFiles) {
+// Each test runs with the kernel's beneath-resolution and with the walk one
+// component at a time that stands in for it on older kernels.
+class SafeFiles : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { platform::UseComponentWalk(GetParam()); }
+  void TearDown() override { platform::UseComponentWalk(false); }
+};
+INSTANTIATE_TEST_SUITE_P(Resolution, SafeFiles, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ComponentWalk" : "Beneath"; });
+
+TEST_P(SafeFiles, ReadsStayBeneathTheGameFolderAndTakeOnlyRegularFiles) {
   HostileGame g;
   fs::create_directory_symlink(g.outside / "folder", g.game / "linkdir");
   fs::create_symlink(g.outside / "secret.txt", g.game / "user_data" / "link.dat");
@@ -58,7 +68,9 @@ TEST(SafeFiles, ReadsStayBeneathTheGameFolderAndTakeOnlyRegularFiles) {
   };
   const Case cases[] = {
       {"user_data/inside.dat", ReadStatus::Ok, "inside"},
-      {"inner.dat", ReadStatus::Ok, "inside"},  // a link that stays inside
+      // A link that stays inside: followed by the kernel's resolution; the
+      // walk, which cannot tell, refuses every link.
+      {"inner.dat", GetParam() ? ReadStatus::Refused : ReadStatus::Ok, GetParam() ? "" : "inside"},
       {"user_data/link.dat", ReadStatus::Refused, ""},
       {"linkdir/Option.dat", ReadStatus::Refused, ""},
       {"user_data/../../outside/secret.txt", ReadStatus::Refused, ""},
@@ -79,7 +91,7 @@ TEST(SafeFiles, ReadsStayBeneathTheGameFolderAndTakeOnlyRegularFiles) {
   EXPECT_EQ(platform::ReadFileCapped((g.outside / "secret.txt").string(), 100, bytes, size), ReadStatus::Ok);
 }
 
-TEST(SafeFiles, WritesNeverGoThroughALink) {
+TEST_P(SafeFiles, WritesNeverGoThroughALink) {
   HostileGame g;
   const fs::path u = g.game / "user_data";
   // The old fixed temporary name, and the names this process makes its
@@ -114,14 +126,16 @@ TEST(SafeFiles, WritesNeverGoThroughALink) {
   std::size_t entries = 0;
   for (const auto& e : fs::directory_iterator(u)) {
     const std::string name = e.path().filename().string();
-    if (name.find(".tmp-") != std::string::npos) EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << name;
+    if (name.find(".tmp-") != std::string::npos) {
+      EXPECT_TRUE(fs::is_symlink(e.symlink_status())) << name;
+    }
     ++entries;
   }
   EXPECT_EQ(entries, 101u + 5u);  // the links, Save, Option, link.log, fifo.log, a
   g.ExpectOutsideUntouched();
 }
 
-TEST(SafeFiles, ARenameNeverReplacesWhatStandsThere) {
+TEST_P(SafeFiles, ARenameNeverReplacesWhatStandsThere) {
   HostileGame g;
   testsupport::WriteFile(g.game / "a", "a");
   testsupport::WriteFile(g.game / "b", "b");
@@ -134,7 +148,7 @@ TEST(SafeFiles, ARenameNeverReplacesWhatStandsThere) {
   EXPECT_EQ(platform::EntryAt("a"), platform::EntryKind::Missing);
 }
 
-TEST(SafeFiles, ACopiedTreeLeavesLinksAndSpecialFilesOut) {
+TEST_P(SafeFiles, ACopiedTreeLeavesLinksAndSpecialFilesOut) {
   HostileGame g;
   const fs::path from = g.game / "default";
   fs::create_directories(from / "stg4");
@@ -168,7 +182,7 @@ namespace {
 // The instance lock is taken only in a folder of the user's own that no one
 // else may write to, never through a link; without a runtime folder it lives
 // in a folder of the user's own in /tmp.
-TEST(SafeFiles, TheInstanceLockStaysInAFolderOfTheUsersOwn) {
+TEST(InstanceLockFolder, TheLockStaysInAFolderOfTheUsersOwn) {
   HostileGame g;
   const fs::path locks = g.root / "locks";
   fs::create_directory(locks);
