@@ -13,7 +13,8 @@ OggPlayer::~OggPlayer() = default;
 
 bool OggPlayer::Open(const std::string& path) {
   std::string why;
-  // Streamed, so only its size is checked before it is opened.
+  // Streamed, so only its kind (a regular file of a size an Ogg file may
+  // have) is checked before it is opened.
   auto dec = FileSizeAllowed(path, FileKind::Ogg) ? platform::OggDecoder::Open(path, why) : nullptr;
   std::lock_guard lock(mutex_);
   decoder_ = std::move(dec);

@@ -1,7 +1,5 @@
 #include "core/FileRead.hpp"
 
-#include <filesystem>
-
 #include "core/Log.hpp"
 #include "platform/Files.hpp"
 
@@ -12,6 +10,10 @@ void ReportTooLarge(const std::string& path, FileKind kind, std::uint64_t size) 
   LogReport("%s: refused: %llu bytes, more than a %s may have (%llu)", path.c_str(),
             static_cast<unsigned long long>(size), FileKindName(kind),
             static_cast<unsigned long long>(MaxFileBytes(kind)));
+}
+
+void ReportRefused(const std::string& path, platform::ReadStatus status) {
+  LogReport("%s: %s", path.c_str(), platform::ReadStatusText(status));
 }
 }  // namespace
 
@@ -51,17 +53,28 @@ const char* FileKindName(FileKind kind) {
 
 bool ReadWholeFile(const std::string& diskPath, FileKind kind, std::string& bytes) {
   std::uint64_t size = 0;
-  switch (platform::ReadFileCapped(diskPath, MaxFileBytes(kind), bytes, size)) {
+  switch (platform::ReadStatus status = platform::ReadFileCapped(diskPath, MaxFileBytes(kind), bytes, size)) {
     case platform::ReadStatus::Ok: return true;
     case platform::ReadStatus::TooLarge: ReportTooLarge(diskPath, kind, size); return false;
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::Refused: ReportRefused(diskPath, status); return false;
     default: return false;
   }
 }
 
+// Besides the size, a file that is no regular file (a FIFO would block the
+// stream that reads it) or lies beyond a link out of the game folder is
+// refused with a report line; a missing file is left to the stream's own
+// message.
 bool FileSizeAllowed(const std::string& diskPath, FileKind kind) {
-  std::error_code ec;
-  std::uint64_t size = std::filesystem::file_size(diskPath, ec);
-  if (ec || size <= MaxFileBytes(kind)) return true;
-  ReportTooLarge(diskPath, kind, size);
+  platform::ReadStatus status = platform::ReadStatus::Failed;
+  auto file = platform::ReadOnlyFile::Open(diskPath, status);
+  if (!file) {
+    if (status != platform::ReadStatus::NotRegular && status != platform::ReadStatus::Refused) return true;
+    ReportRefused(diskPath, status);
+    return false;
+  }
+  if (file->Size() <= MaxFileBytes(kind)) return true;
+  ReportTooLarge(diskPath, kind, file->Size());
   return false;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/Files.hpp"
 #include "platform/MessageBox.hpp"
 
 namespace {
@@ -24,27 +25,28 @@ std::string VFormat(const char* fmt, va_list ap) {
   return std::string(buf, static_cast<size_t>(n) < sizeof buf ? n : sizeof buf - 1);
 }
 
-int AppendLine(const std::string& path, const std::string& text, const char* mode) {
-  if (path.empty()) return 0;
-  std::FILE* f = std::fopen(path.c_str(), mode);
-  if (!f) return 0;
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::fputc('\n', f);
-  std::fclose(f);
-  return 1;
+// A file the log starts afresh: an empty file put in place of whatever stood
+// at the name (a link is replaced, never written through).
+bool StartEmpty(const std::string& path) {
+  std::string error;
+  return platform::WriteFileAtomic(path, "", error);
+}
+
+int AppendLine(const std::string& path, const std::string& text) {
+  return !path.empty() && platform::AppendToFile(path, text + "\n") ? 1 : 0;
 }
 
 int WriteReport(const std::string& text) {
   std::lock_guard lock(gLogMutex);
-  return AppendLine(gReportPath, text, "ab");
+  return AppendLine(gReportPath, text);
 }
 
 int WriteChannel(const std::string& text) {
   std::lock_guard lock(gLogMutex);
   if (!gChannelOn) return 0;
-  int r = AppendLine(gChannelPath, text, gChannelFirst ? "wb" : "ab");
-  if (r) gChannelFirst = false;
-  return r;
+  if (gChannelFirst && !StartEmpty(gChannelPath)) return 0;
+  gChannelFirst = false;
+  return AppendLine(gChannelPath, text);
 }
 
 std::atomic<ErrorBoxRoute> gBoxRoute{nullptr};
@@ -70,9 +72,7 @@ bool InitReport(const std::string& path) {
   std::error_code ec;
   std::string abs = std::filesystem::absolute(path, ec).string();
   if (ec) abs = path;
-  std::FILE* f = std::fopen(abs.c_str(), "wb");
-  if (!f) return false;
-  std::fclose(f);
+  if (!StartEmpty(abs)) return false;
   std::lock_guard lock(gLogMutex);
   gReportPath = abs;
   return true;

@@ -8,6 +8,7 @@
 
 #include "core/Log.hpp"
 #include "core/Text.hpp"
+#include "platform/Files.hpp"
 
 namespace fs = std::filesystem;
 
@@ -24,11 +25,12 @@ std::string Lower(std::string s) {
 const std::unordered_map<std::string, std::string>& Listing(const std::string& dir) {
   auto it = gListings.find(dir);
   if (it != gListings.end()) return it->second;
+  // Listed beneath the game folder: a linked folder that leads out of it is
+  // not even listed.
   std::unordered_map<std::string, std::string> entries;
-  std::error_code ec;
-  for (fs::directory_iterator d(dir.empty() ? "." : dir, ec), end; !ec && d != end; d.increment(ec)) {
-    std::string name = d->path().filename().string();
-    entries.emplace(Lower(name), name);
+  for (std::string& name : platform::ListFolder(dir)) {
+    std::string key = Lower(name);
+    entries.emplace(std::move(key), std::move(name));
   }
   return gListings.emplace(dir, std::move(entries)).first->second;
 }

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "data/GamePath.hpp"
+#include "platform/FolderCopy.hpp"
+#include "platform/Files.hpp"
 #include "platform/MessageBox.hpp"
 #include "core/Log.hpp"
 
@@ -27,8 +29,8 @@ void CreateWorkingFolders() {
   for (const char* folder : paths::kWorkingFolders) {
     if (IsGameDirectory(folder)) continue;
     auto p = GamePathForWrite(folder);
-    std::error_code ec;
-    if (p) fs::create_directory(*p, ec);
+    std::string error;
+    if (p && !platform::MakeFolders(*p, error)) LogReport("%s", error.c_str());
     ClearGamePathCache();
   }
 }
@@ -41,22 +43,22 @@ bool CreateDefaultData() {
                                          platform::BoxButtons::YesNo, platform::BoxAnswer::Yes);
   if (answer != platform::BoxAnswer::Yes) return false;
 
-  std::error_code ec;
-  fs::path source = fs::absolute(*ResolveGamePath(paths::kDefault), ec);
-  fs::path target = fs::absolute("data", ec);
+  const std::string source = *ResolveGamePath(paths::kDefault);
+  const std::string target = "data";
   // Copied under a temporary name and renamed, so an interrupted copy never
-  // leaves a data folder that looks complete.
-  fs::path staging = target;
-  staging += ".partial";
-  fs::remove_all(staging, ec);
-  ec.clear();
-  fs::copy(source, staging, fs::copy_options::recursive, ec);
-  if (!ec) fs::rename(staging, target, ec);
+  // leaves a data folder that looks complete. Links and special files of the
+  // game folder are not game data: each is left out with a report line.
+  const std::string staging = target + ".partial";
+  platform::RemoveTree(staging);
+  std::string error;
+  bool ok = platform::CopyFolderTree(
+      source, staging,
+      [](const std::string& path, const char* why) { LogReport("%s: not copied: %s", path.c_str(), why); }, error);
+  if (ok) ok = platform::RenameNoReplace(staging, target, error);
   ClearGamePathCache();
-  if (ec) {
-    LogReport("copy of %s to %s failed: %s", source.c_str(), target.c_str(), ec.message().c_str());
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
+  if (!ok) {
+    LogReport("copy of %s to %s failed: %s", source.c_str(), target.c_str(), error.c_str());
+    platform::RemoveTree(staging);
     return false;
   }
   return true;

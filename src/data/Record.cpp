@@ -1,10 +1,15 @@
 #include "data/Record.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "core/Checked.hpp"
 #include "core/Log.hpp"
+#include "core/PlayerNotice.hpp"
 #include "core/Text.hpp"
 #include "data/GamePath.hpp"
 #include "platform/Files.hpp"
@@ -253,19 +258,83 @@ RecordWriter OpenRecordFileWrite() {
   return out;
 }
 
+namespace {
+constexpr int kMaxDamagedCopies = 99;
+
+// The player's own files (saves, rankings, options) lie in user_data.
+bool PlayersOwn(const std::string& name) {
+  static constexpr std::string_view kOwn = "user_data\\";
+  return name.size() > kOwn.size() && std::equal(kOwn.begin(), kOwn.end(), name.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+void SaveFailed(const std::string& name, const std::string& why) {
+  LogReport("%s", why.c_str());
+  PostPlayerNotice("Save failed: " + name);
+}
+
+std::mutex gUnreadableMutex;
+// The player's files that stand on the disk but could not be loaded.
+std::set<std::string> gUnreadable;
+
+// A file of the player's that could not be loaded is kept beside it as
+// NAME.damaged (NAME.damaged.2 and on when that is taken) before a new file
+// takes its name: what it holds may still be mended by hand, or read by the
+// newer player that wrote it. False when it cannot be kept aside.
+bool KeepUnreadableAside(const std::string& name, const std::string& path) {
+  {
+    std::lock_guard lock(gUnreadableMutex);
+    if (gUnreadable.count(name) == 0) return true;
+  }
+  if (platform::EntryAt(path) != platform::EntryKind::File) return true;
+  std::string error;
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const std::string suffix = ".damaged" + (n > 1 ? "." + std::to_string(n) : std::string());
+    if (platform::RenameNoReplace(path, path + suffix, error)) {
+      ClearGamePathCache();
+      {
+        std::lock_guard lock(gUnreadableMutex);
+        gUnreadable.erase(name);
+      }
+      LogReport("%s could not be read; kept as %s%s", SjisToUtf8(name).c_str(), path.c_str(), suffix.c_str());
+      PostPlayerNotice(name + " could not be read; kept as " + name + suffix);
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  LogReport("%s could not be read and cannot be kept aside (%s); it is not replaced", SjisToUtf8(name).c_str(),
+            error.c_str());
+  return false;
+}
+
+// Notes a file of the player's that stands there but does not load.
+void NoteUnreadable(const std::string& name) {
+  auto path = ResolveGamePath(name);
+  if (!path || platform::EntryAt(*path) != platform::EntryKind::File) return;
+  std::lock_guard lock(gUnreadableMutex);
+  if (gUnreadable.insert(name).second)
+    LogReport("%s cannot be read; it is kept aside before a new one is saved", SjisToUtf8(name).c_str());
+}
+}  // namespace
+
 bool CommitRecordFile(const std::string& name, const RecordWriter& out) {
   auto path = GamePathForWrite(name);
   if (!path) {
-    LogReport("cannot write %s", SjisToUtf8(name).c_str());
+    SaveFailed(name, "cannot write " + SjisToUtf8(name));
+    return false;
+  }
+  if (PlayersOwn(name) && !KeepUnreadableAside(name, *path)) {
+    SaveFailed(name, "cannot write " + SjisToUtf8(name) + ": the unreadable file there is kept");
     return false;
   }
   // A player folder removed while the game runs is made again.
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(*path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   std::string error;
-  if (platform::WriteFileAtomic(*path, out.Bytes(), error)) return true;
-  LogReport("%s", error.c_str());
+  const std::filesystem::path parent = std::filesystem::path(*path).parent_path();
+  if ((parent.empty() || platform::MakeFolders(parent.string(), error)) &&
+      platform::WriteFileAtomic(*path, out.Bytes(), error))
+    return true;
+  SaveFailed(name, error);
   return false;
 }
 
@@ -279,7 +348,8 @@ void ReportShortEnd(const RecordReader& in) {
             in.ErrorOffset());
 }
 
-LoadResult LoadRecordFile(cRecord& record, const std::string& name, FileKind kind) {
+namespace {
+LoadResult ReadRecordFile(cRecord& record, const std::string& name, FileKind kind) {
   bool newer = false;
   auto in = OpenRecordFileRead(name, kind, &newer);
   if (!in) return newer ? LoadResult::Newer : LoadResult::Missing;
@@ -290,6 +360,15 @@ LoadResult LoadRecordFile(cRecord& record, const std::string& name, FileKind kin
   }
   ReportShortEnd(*in);
   return LoadResult::Loaded;
+}
+}  // namespace
+
+LoadResult LoadRecordFile(cRecord& record, const std::string& name, FileKind kind) {
+  LoadResult result = ReadRecordFile(record, name, kind);
+  // A file of the player's that stands there but does not load (damaged,
+  // of a newer version, too short or too large) is never overwritten.
+  if (result != LoadResult::Loaded && PlayersOwn(name)) NoteUnreadable(name);
+  return result;
 }
 
 bool SaveRecordFile(cRecord& record, const std::string& name) {

@@ -1,8 +1,8 @@
 #include "input/KeyConfig.hpp"
 
 #include <algorithm>
-#include <fstream>
 
+#include "core/FileRead.hpp"
 #include "data/GamePath.hpp"
 #include "input/Pad.hpp"
 
@@ -47,10 +47,9 @@ KEYCONFIG LoadKeyConfig() {
   KEYCONFIG cfg;
   auto path = ResolveGamePath("user_data\\KeyConfig.dat");
   if (!path) return cfg;
-  std::ifstream in(*path, std::ios::binary);
-  std::string bytes(KEYCONFIG::kFileSize, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  std::string bytes;
+  if (!ReadWholeFile(*path, FileKind::PlayerFile, bytes)) return cfg;
+  if (bytes.size() > KEYCONFIG::kFileSize) bytes.resize(KEYCONFIG::kFileSize);
   ParseKeyConfig(bytes, cfg);
   return cfg;
 }

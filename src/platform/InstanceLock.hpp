@@ -10,8 +10,10 @@ class InstanceLock {
  public:
   enum class Result { Acquired, HeldByOther, Error };
 
-  // The lock file for a game folder lives in the user's runtime folder, named
-  // after a hash of the folder's absolute path.
+  // The lock file for a game folder lives in the user's runtime folder (else
+  // in /tmp/tarvik-UID, a folder of the user's own), named after a hash of the
+  // folder's absolute path. The lock is taken only in a folder of this user
+  // that no one else may write to, and never through a link.
   static std::string PathForGameDir(const std::string& gameDir);
 
   explicit InstanceLock(std::string path);
@@ -20,7 +22,9 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   Result TryAcquire();
-  // Process id written by the current holder, 0 when unknown or not running.
+  // Process id written by the current holder, 0 when unknown, not running, or
+  // not a process that has the lock file open (an id planted in the file
+  // never names a process to be ended).
   int HolderPid() const;
   // Ends the holder and takes the lock: SIGTERM first, so that the holder
   // closes in order and saves; SIGKILL only when the lock is still held after

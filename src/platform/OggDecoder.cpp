@@ -2,6 +2,12 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/Files.hpp"
+
 namespace platform {
 
 struct OggDecoder::Impl {
@@ -26,8 +32,24 @@ const char* VorbisError(int code) {
 
 std::unique_ptr<OggDecoder> OggDecoder::Open(const std::string& path, std::string& error) {
   auto impl = std::make_unique<Impl>();
-  int rc = ov_fopen(path.c_str(), &impl->file);
+  // Opened as every file is read: a regular file only, beneath the game
+  // folder.
+  ReadStatus status = ReadStatus::Failed;
+  auto checked = ReadOnlyFile::Open(path, status);
+  if (!checked) {
+    error = ReadStatusText(status);
+    return nullptr;
+  }
+  const int fd = checked->Release();
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    ::close(fd);
+    error = "cannot open";
+    return nullptr;
+  }
+  int rc = ov_open(f, &impl->file, nullptr, 0);
   if (rc != 0) {
+    std::fclose(f);  // a failed open leaves the file to its caller
     error = VorbisError(rc);
     return nullptr;
   }

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "core/FileRead.hpp"
 #include "data/GamePath.hpp"
 #include "render/BmpFile.hpp"
 #include "render/Display.hpp"
@@ -138,14 +138,12 @@ bool LoadBlendTable(const std::string& file, std::array<BYTE, 65536>& table, std
     why = "file not found";
     return false;
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadWholeFile(*path, FileKind::Picture, bytes)) {
     why = "cannot open";
     return false;
   }
-  std::vector<char> bytes(table.size() + 1);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  std::size_t got = static_cast<std::size_t>(in.gcount());
+  std::size_t got = bytes.size();
   if (got < table.size()) {
     why = "short file (" + std::to_string(got) + " bytes)";
     return false;

@@ -17,6 +17,21 @@
 
 namespace {
 constexpr int kRow = 16;
+
+// The longest start of a Shift_JIS text that the font draws on one line
+// within width dots: a ranking file may hold a name of any length, and the
+// file keeps it whole.
+std::string CutToWidth(Font& font, const std::string& text, int width) {
+  std::string cut;
+  for (std::size_t i = 0; i < text.size() && text[i] != '\n';) {
+    const std::size_t n = IsSjisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    std::string longer = cut + text.substr(i, n);
+    if (font.Measure(longer).cx > width) break;
+    cut = std::move(longer);
+    i += n;
+  }
+  return cut;
+}
 constexpr int kSlotListWidth = 320;
 constexpr DWORD kLineColour = 240;
 }  // namespace
@@ -58,7 +73,9 @@ int NewEntryPlace(const RankingData& ranking, int genre) {
 }
 
 void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreCount) {
-  constexpr int kWidth = 270, kHeight = 350, kFirstLabel = 5, kHintLabel = 25;
+  // The name's box ends where the clear time (and a score of the widest
+  // width) begins.
+  constexpr int kWidth = 270, kHeight = 350, kFirstLabel = 5, kHintLabel = 25, kNameWidth = 80;
   const SystemData& sys = System();
   Font& font = MenuFont();
   DDSURFACEDATA* back = BackBuffer();
@@ -74,7 +91,7 @@ void DrawRanking(int x, int y, const RankingData& ranking, int genre, int genreC
     const int ry = y + kRow * (i + 1);
     if (i == newPlace) DrawRankingMarker(back, x, ry);
     font.DrawTextF(back, x + 16, ry, "%d", i + 1);
-    font.DrawText(back, x + 64, ry, e.name);
+    font.DrawText(back, x + 64, ry, CutToWidth(font, e.name, kNameWidth));
     if (genre == kClearTimeCategory) {
       font.DrawText(back, x + 144, ry, FormatClearTime(e.nValue));
     } else {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 #include "core/Log.hpp"
 #include "input/KeyConfig.hpp"
@@ -81,15 +80,18 @@ std::string FreeScreenshotPath(const std::string& folder, const platform::LocalT
 
 void TakeWantedScreenshot(const std::uint32_t* frame, int width, int height) {
   if (!gScreenshotWanted.exchange(false) || !frame) return;
-  std::error_code ec;
-  std::filesystem::create_directories(kScreenshotFolder, ec);
+  std::string error;
+  // The folder is made beneath the game folder: a linked screenshot folder
+  // that leads out of it is refused.
+  if (!platform::MakeFolders(kScreenshotFolder, error)) {
+    LogReport("screenshot: %s", error.c_str());
+    return;
+  }
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
       std::chrono::system_clock::now().time_since_epoch()).count();
   std::string path = FreeScreenshotPath(kScreenshotFolder, platform::ToLocalTime(seconds), [](const std::string& p) {
-    std::error_code e;
-    return std::filesystem::exists(p, e);
+    return platform::EntryAt(p) != platform::EntryKind::Missing;
   });
-  std::string error;
   if (!platform::WritePng(path, frame, width, height, error)) {
     LogReport("screenshot %s: %s", path.c_str(), error.c_str());
     return;

@@ -13,6 +13,7 @@
 #include "render/FontSet.hpp"
 #include "data/GameSettings.hpp"
 #include "core/Log.hpp"
+#include "core/PlayerNotice.hpp"
 #include "shell/Comforts.hpp"
 #include "shell/StateDump.hpp"
 #include "shell/VideoExport.hpp"
@@ -124,6 +125,9 @@ int RunFrame(FrameLoop& loop) {
     loop.stats.AddDuration(static_cast<int>(loop.lastDuration));
     DrawFrameRate(Settings().ShowFps, loop.stats.Fps(), loop.stats.AverageMs());
   }
+  // A notice about the player's own files shows over every scene.
+  if (std::string notice = PlayerNoticeForFrame(); !notice.empty())
+    MenuFont().DrawWindow(&Display().BackBuffer, 8, 8, 0, 0, notice, 0);
   Present(loop);
   DumpState(loop);
   return 1;

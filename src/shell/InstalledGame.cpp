@@ -1,10 +1,13 @@
 #include "shell/InstalledGame.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "core/FileRead.hpp"
+#include "platform/FolderCopy.hpp"
 
 namespace fs = std::filesystem;
 
@@ -33,27 +36,38 @@ std::string InstalledGameFolder(const std::string& programPath) {
 
 namespace {
 
+constexpr const char* kPartialMark = ".partial-";
+
 // Names a folder beside `path` that nothing else uses.
 std::string PartialName(const std::string& path) {
-  return path + ".partial-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  return path + kPartialMark + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Removes the partial copies that a copy or refresh cut short (the program
+// killed on the way) left beside `path`.
+void RemoveLeftoverPartials(const std::string& path) {
+  const fs::path p(path);
+  const std::string prefix = p.filename().string() + kPartialMark;
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (auto it = fs::directory_iterator(p.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
+  for (const fs::path& leftover : leftovers) platform::RemoveTree(leftover.string());
 }
 
 // Copies the installed game to `to`, every file the player's to write in
 // (the installed files are read-only).
 void CopyGame(const std::string& installed, const fs::path& to, std::error_code& ec) {
-  fs::copy(installed, to, fs::copy_options::recursive, ec);
-  if (!ec)
-    for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      fs::permissions(it->path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  if (!ec) fs::permissions(to, fs::perms::owner_all, fs::perm_options::add, ec);
+  std::string error;
+  errno = 0;
+  if (!platform::CopyFolderTree(installed, to.string(), [](const std::string&, const char*) {}, error))
+    ec = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
 }
 
 std::string ReadStamp(const fs::path& game) {
-  std::ifstream in(game / kGameStamp);
   std::string stamp;
-  std::getline(in, stamp);
-  return stamp;
+  if (!ReadWholeFile((game / kGameStamp).string(), FileKind::Settings, stamp)) return {};
+  return stamp.substr(0, stamp.find('\n'));
 }
 
 // Puts the installed game in place of the user's copy's game files: each
@@ -97,6 +111,7 @@ std::string PrepareInstalledGame(const std::string& programPath, std::string& er
 }
 
 bool PrepareGameCopy(const std::string& game, const std::string& copy, std::string& error) {
+  RemoveLeftoverPartials(copy);
   std::error_code ec;
   if (fs::exists(copy, ec)) {
     const std::string stamp = ReadStamp(game);

@@ -7,6 +7,7 @@
 #include "data/GameSettings.hpp"
 #include "input/FrameInput.hpp"
 #include "core/Log.hpp"
+#include "core/PlayerNotice.hpp"
 #include "core/Text.hpp"
 #include "platform/Files.hpp"
 #include "render/DisplayState.hpp"
@@ -36,6 +37,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                  {"fullScreen", FullScreenOn()},
                  {"fastForward", FastForwardHeld()},
                  {"screenshots", ScreenshotsTaken()}};
+  j["player"]["notices"] = nlohmann::json::array();
+  for (const std::string& notice : PostedPlayerNotices()) j["player"]["notices"].push_back(SjisToUtf8(notice));
   // The display as started, and the launcher when it was shown.
   const RunState& run = Run();
   j["display"] = {{"drawingPath", run.direct3D ? "Direct3D" : "DirectDraw"},

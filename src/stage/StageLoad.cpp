@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "data/GamePath.hpp"
 #include "platform/Clock.hpp"
+#include "platform/Files.hpp"
 #include "platform/Thread.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
@@ -107,14 +107,16 @@ std::optional<std::string> ResolveStagePath(const std::string& nameIn, bool vers
 bool StageEndValueOk(const std::string& path) {
   auto disk = DiskPath(path);
   if (!disk) return true;
-  std::ifstream f(*disk, std::ios::binary);
+  platform::ReadStatus status = platform::ReadStatus::Failed;
+  auto f = platform::ReadOnlyFile::Open(*disk, status);
+  if (!f) return true;  // the read of the stage reports it
   std::int32_t version = 0;
-  if (!f.read(reinterpret_cast<char*>(&version), sizeof version)) return true;
+  if (f->ReadAt(0, &version, sizeof version) != static_cast<long long>(sizeof version)) return true;
   if (version < kFirstVersionWithCheckedEnd) return true;
   std::int32_t end = 0;
-  f.seekg(-static_cast<std::streamoff>(sizeof end), std::ios::end);
-  if (!f || f.tellg() < static_cast<std::streamoff>(sizeof version)) return false;
-  return f.read(reinterpret_cast<char*>(&end), sizeof end) && end == END_MARKER;
+  if (f->Size() < 2 * sizeof end) return false;
+  return f->ReadAt(f->Size() - sizeof end, &end, sizeof end) == static_cast<long long>(sizeof end) &&
+         end == END_MARKER;
 }
 
 bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn, bool* newer) {

@@ -223,11 +223,15 @@ TEST_F(PlayerFiles, AFailedWriteKeepsTheOldFile) {
   b.nDrawPath = 0;
   ASSERT_TRUE(SaveRecordFile(b, paths::kBoot));
   std::string before = Read("user_data/Boot.dat");
-  // The temporary file cannot be made where a folder of its name stands.
-  std::filesystem::create_directory(dir_.path() / "user_data/Boot.dat.tmp");
+  // The new file cannot be written whole (as on a full disk).
   b.nDrawPath = 1;
-  EXPECT_FALSE(SaveRecordFile(b, paths::kBoot));
+  {
+    datatest::FileSizeLimit limit(8);
+    EXPECT_FALSE(SaveRecordFile(b, paths::kBoot));
+  }
   EXPECT_EQ(Read("user_data/Boot.dat"), before);
+  for (const auto& e : std::filesystem::directory_iterator(dir_.path() / "user_data"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(PlayerFiles, AReplacedFileKeepsItsPermissionsAndLeavesNoTemporaryFile) {

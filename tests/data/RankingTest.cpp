@@ -2,6 +2,7 @@
 // and the rules for entering a value and showing a clear time.
 #include <gtest/gtest.h>
 
+#include "core/PlayerNotice.hpp"
 #include "data/DataFixtures.hpp"
 #include "data/Ranking.hpp"
 
@@ -114,6 +115,41 @@ TEST_F(RankingFile, ShortTablesAreFilledUp) {
   EXPECT_EQ(r.tables[0].entries[0].nValue, 7);
   EXPECT_EQ(r.tables[4].entries.size(), 20u);
   EXPECT_EQ(r.tables[4].bHigherBetter, 1);
+}
+
+// A ranking that cannot be read (here one of a newer version) is never
+// overwritten: the save that replaces it first keeps it beside it, numbered
+// when NAME.damaged is taken, says so on the screen, and does so once. A
+// name of any length is kept as it is.
+TEST_F(RankingFile, AnUnreadableRankingIsKeptBesideTheNewOne) {
+  const std::string newer = Bytes().I32(829).Append(std::string(40, 'x')).str();
+  Write("user_data/story/c03.rkg", newer);
+  Write("user_data/story/c03.rkg.damaged", "kept from before");
+  RankingData r;
+  EXPECT_FALSE(LoadRanking(r, 0, "data\\stg4\\c03.", {}));
+  const std::string longName(3000, 'n');
+  InsertRanking(r, 0, longName, 5);
+  ASSERT_TRUE(SaveRanking(r, 0, "data\\stg4\\c03.", {}));
+  EXPECT_EQ(Read("user_data/story/c03.rkg.damaged"), "kept from before");
+  EXPECT_EQ(Read("user_data/story/c03.rkg.damaged.2"), newer);
+  ASSERT_FALSE(PostedPlayerNotices().empty());
+  EXPECT_EQ(PostedPlayerNotices().back(),
+            "user_data\\story\\c03.rkg could not be read; kept as user_data\\story\\c03.rkg.damaged.2");
+  RankingData loaded;
+  ASSERT_TRUE(LoadRanking(loaded, 0, "data\\stg4\\c03.", {}));
+  EXPECT_EQ(loaded.tables[0].entries[0].name, longName);
+  ASSERT_TRUE(SaveRanking(loaded, 0, "data\\stg4\\c03.", {}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "user_data/story/c03.rkg.damaged.3"));
+}
+
+// A save that cannot be written (its folder is a file) says so on the
+// screen, not only in the report.
+TEST_F(RankingFile, AFailedSaveSaysSoOnTheScreen) {
+  Write("user_data/story", "a file where the folder should be");
+  RankingData r;
+  EXPECT_FALSE(SaveRanking(r, 0, "data\\stg4\\c03.", {}));
+  ASSERT_FALSE(PostedPlayerNotices().empty());
+  EXPECT_EQ(PostedPlayerNotices().back(), "Save failed: user_data\\story\\c03.rkg");
 }
 
 }  // namespace

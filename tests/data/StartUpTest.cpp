@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "DataFixtures.hpp"
 #include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -72,9 +73,13 @@ TEST_F(StartUp, NewerDatabaseFileNamesTheVersionProblem) {
 }
 
 TEST_F(StartUp, FailedCopyLeavesNoDataFolderBehind) {
-  // A link to nothing cannot be copied, so the copy fails half-way.
-  fs::create_symlink(dir_ / "nowhere", dir_ / "default/zz_broken");
-  auto r = Start();
+  // No file past 16 KB can be written (as on a full disk), so the copy fails
+  // half-way, at the first stage.
+  testsupport::RunResult r;
+  {
+    datatest::FileSizeLimit limit(16 * 1024);
+    r = Start();
+  }
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.out.find("「data」フォルダの作成に失敗…"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir_ / "data"));

@@ -76,7 +76,8 @@ TEST(Install, PutsEveryFileInPlaceAndTheInstalledPlayerPlaysTheDefaultGame) {
 // An upgrade installs a default game with another stamp: the user's copy is
 // made the installed game again (a stage file the old game had is gone, the
 // new one is played from data/, made again), and the player's own files stay
-// as they were. With the same stamp the copy is left alone.
+// as they were. With the same stamp the copy is left alone. Partial copies
+// of refreshes cut short are gone.
 TEST(Install, AnUpgradedDefaultGameRefreshesTheUsersCopyAndKeepsThePlayersFiles) {
   namespace fs = std::filesystem;
   testsupport::TempDir dir;
@@ -103,6 +104,11 @@ TEST(Install, AnUpgradedDefaultGameRefreshesTheUsersCopyAndKeepsThePlayersFiles)
   installtest::RunFromHome(usr, home);
   EXPECT_TRUE(fs::exists(game / "default/stg4/Old.stg4_000"));
   EXPECT_TRUE(fs::exists(game / "data/stg4/Old.stg4_000"));
+
+  // Refreshes cut short by a kill leave their partial copies: the next start
+  // removes them.
+  for (const char* partial : {"game.partial-1", "game.partial-2"})
+    testsupport::WriteFile(game.parent_path() / partial / "data" / "System.dat", "a copy cut short");
 
   // The upgrade: a new stage and a new stamp.
   fs::copy_file(installed / "default/stg4/Second.stg4_000", installed / "default/stg4/New.stg4_000");

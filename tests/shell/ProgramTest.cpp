@@ -118,7 +118,8 @@ TEST(Program, EndingTheHolderLetsItCloseInOrder) {
 }
 
 // A holder that ignores SIGTERM is killed after the grace period and the lock
-// is taken; a lock whose recorded process is not the holder is not taken.
+// is taken; a lock whose recorded process is not the holder is not taken (the
+// recorded id is not trusted).
 TEST(Program, HolderThatStaysIsKilledOrTheLockIsNotTaken) {
   TempDir dir;
   const std::string path = (dir / "lock").string();
@@ -139,7 +140,10 @@ TEST(Program, HolderThatStaysIsKilledOrTheLockIsNotTaken) {
     std::filesystem::remove(path);
     testsupport::Process holder("/bin/bash", {"-c", c.script});
     platform::InstanceLock lock(path);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return lock.HolderPid() != 0; }));
+    // The holder has written an id once the file holds a line; an id that
+    // names a process without the lock file open is not trusted.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return testsupport::ReadFile(path).find('\n') != std::string::npos; }));
+    EXPECT_EQ(lock.HolderPid() != 0, c.taken);
     EXPECT_EQ(lock.EndHolder(100, 2000), c.taken);
     EXPECT_EQ(lock.TryAcquire() == platform::InstanceLock::Result::Acquired, c.taken);
     lock.Release();

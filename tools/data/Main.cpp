@@ -16,15 +16,24 @@
 #include "platform/Terminal.hpp"
 
 namespace {
+// The paths given to the tool are the user's own: taken from where it runs,
+// ".." and links included (relative paths would be read as game paths,
+// beneath the current folder).
+std::string UsersPath(const std::string& path) {
+  std::error_code ec;
+  const auto abs = std::filesystem::absolute(path, ec);
+  return ec ? path : abs.string();
+}
+
 std::string ReadAll(const std::string& path, FileKind kind) {
   std::string bytes;
-  if (!ReadWholeFile(path, kind, bytes)) throw DataError(path + ": cannot be read");
+  if (!ReadWholeFile(UsersPath(path), kind, bytes)) throw DataError(path + ": cannot be read");
   return bytes;
 }
 
 void WriteAll(const std::string& path, const std::string& bytes) {
   std::string error;
-  if (!platform::WriteFileAtomic(path, bytes, error)) throw DataError(error);
+  if (!platform::WriteFileAtomic(UsersPath(path), bytes, error)) throw DataError(error);
 }
 
 const DataKind& KindFor(const std::string& given, const std::string& path) {
