@@ -163,6 +163,11 @@ RunResults RunTotals(const GameProgress& p) {
 void StartRun(GameProgress& p) {
   std::fill(std::begin(p.nResult), std::end(p.nResult), 0);
   if (p.bChallengePlay) p.nTotalScore = ChallengeBestTotal(p);
+  p.nRunStartScore = p.nTotalScore;
+}
+
+int RunScore(const GameProgress& p) {
+  return HeldInInt(static_cast<long long>(p.nTotalScore) - p.nRunStartScore);
 }
 
 GameProgress::GameProgress()

@@ -99,6 +99,8 @@ struct GameProgress : cRecord {
   std::vector<int> variables;
   // The copy of the variables that a stage changes; not stored.
   std::vector<int> workVariables;
+  // The total score when the run began; not stored.
+  int nRunStartScore = 0;
 
   GameProgress();
   void RegisterFields(int version) override;
@@ -149,7 +151,10 @@ void AddStageToRun(GameProgress& p, const RunResults& stage);
 // score is what it gained over them.
 RunResults RunTotals(const GameProgress& p);
 // A run begins (a stage entered from the map or the challenge list): its sums
-// are 0, and a challenge play's total score is the sum of its best scores.
+// are 0, a challenge play's total score is the sum of its best scores, and
+// the total score at this point is kept.
 void StartRun(GameProgress& p);
+// The score the run gained so far, over all its stages.
+int RunScore(const GameProgress& p);
 // The sum of the best scores of the challenge's stages (held within an int).
 int ChallengeBestTotal(const GameProgress& p);

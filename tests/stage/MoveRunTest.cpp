@@ -341,6 +341,7 @@ TEST(MoveRun, ASlowFloorSlowsTheHeroOnlyWhileItIsOnIt) {
     if (Left(play[frame - 2], 0) >= floorRight) {
       EXPECT_EQ(moved, 2.5) << frame;
       EXPECT_EQ(p["characters"][0]["standEffect"]["subSteps"], 0) << frame;
+      EXPECT_EQ(p["characters"][0]["standEffect"]["kind"], 0) << frame;
       ++fullAfter;
     }
   }

@@ -224,3 +224,48 @@ TEST(ReplayRun, AMissingReplayNamedAtStartLeavesTheTitle) {
     }
   }
 }
+
+// Replay playback has no ranking file: with the project's replay ranking on,
+// a cleared playback shows its results and reaches no place, so it offers
+// no registration.
+TEST(ReplayRun, AClearedPlaybackShowsItsResultsAndReachesNoRankingPlace) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    s["settings"]["clearBanner"] = 0;
+    json clear = {{"nKind", "ステージクリア"}, {"nUseTime", 0}, {"params", {3, 0, 0, 0, 0, 0, 0, 0, 0}}};
+    s["charas"][0]["flows"] = {stagegame::Flow(0, {{{"nKind", "ウエイト"}, {"nUseTime", 10}}, clear})};
+  });
+  testsupport::EditDataFile(dir / "data" / "System.dat", [](json& j) {
+    for (json& item : j["record"]["titleMenu"]) item["enabled"] = 1;
+    for (json& r : j["record"]["rankings"]) {
+      r["on"] = 1;
+      r["genres"] = {1, 1, 1, 1, 1};
+    }
+  });
+  // Walk right and left, then F1 in the clear state saves the attempt.
+  WriteFile(dir / "input.txt", "1-20 right -\n21-40 left -\n");
+  std::vector<std::string> extra = {"--input", (dir / "input.txt").string()};
+  for (const auto& a : KeyPress(kVkF1, 110, 112)) extra.push_back(a);
+  const auto recorded = stagegame::DumpEveryFrame(dir, 115, extra, Stage(dir));
+  ASSERT_EQ(recorded[105]["scene"]["state"], 4);
+  ASSERT_EQ(SavedReplays(dir).size(), 1u);
+
+  // Title: the replay entry, the one file; the playback's clear waits for
+  // button 0.
+  WriteFile(dir / "title.txt", "20 down -\n24 down -\n28 down -\n32 down -\n36 - 0\n44 - 0\n");
+  const auto playback = stagegame::DumpEveryFrame(dir, 260, {"--input", (dir / "title.txt").string()}, "");
+  int cleared = 0;
+  for (const json& d : playback) {
+    if (!d.is_object() || d["scene"]["current"] != 4 || d["scene"].value("state", -1) != 4) continue;
+    EXPECT_EQ(d["scene"]["playKind"], 3);
+    const json& view = d["scene"]["view"];
+    if (view["resultsShown"] != 1) continue;
+    ++cleared;
+    for (int c = 0; c < 5; ++c) {
+      ASSERT_TRUE(view.contains("result" + std::to_string(c))) << c;
+      EXPECT_EQ(view["place" + std::to_string(c)], -1) << c;
+    }
+  }
+  EXPECT_GT(cleared, 10);
+}

@@ -181,6 +181,66 @@ TEST(ShotsRun, ASummonedCharacterRunsItsOwnFlowsWithItsSummonerLink) {
   EXPECT_GT(flow["ticksRun"].get<int>(), 0);
 }
 
+// A summoned template of clone count 2 is placed like a placed character:
+// clone i moved by offset X + i x extra offset X (negated for the
+// right-facing summons when the template mirrors X), no clone outside the
+// world; each a child of the summoner with the summon's life, faction and
+// its clone value in its commands' use time.
+TEST(ShotsRun, ASummonMakesEveryCloneOfItsTemplateAtItsPlacementOffsets) {
+  struct Case {
+    const char* name;
+    int offXClone, mirror;
+    std::vector<double> lefts;  // the clones' body lefts, clone 0 first
+  };
+  // The summon's cell is at (416, 480): its body's left is 424 before the
+  // offsets; the world ends at dot 1280.
+  const Case cases[] = {
+      {"offsets as stored", 32, 0, {360.0, 392.0, 424.0}},
+      {"mirrored for a right-facing summon", 32, 1, {488.0, 456.0, 424.0}},
+      {"the third clone beyond the world's right edge", 500, 0, {360.0, 860.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    MakeGame(dir, [&](json& s) {
+      Arena(s);
+      json tpl = Enemy(0);
+      tpl["clones"] = 2;
+      tpl["offX"] = -64;
+      tpl["offXClone"] = c.offXClone;
+      tpl["mirrorOffX"] = c.mirror;
+      tpl["flows"] = {{{"nTrigger", 0}, {"cmds", {{{"nKind", "ウエイト"}, {"nUseTime", 50}, {"nUseTimeClone", 10}}}}}};
+      s["charaPalette"] = {json::object(), tpl};
+      json summon = {{"nCount", 1},      {"nDir", 3},          {"nPalette", 1}, {"nPaletteIndex", 1},
+                     {"bRangeLimit", 1}, {"nRange", 100},      {"nSummonFaction", 2}, {"nFaction", 3}};
+      s["charas"][0]["flows"] = {AtStart({Command("キャラ召喚", summon)})};
+    });
+    auto play = PlayFrames(dir, 30);
+    ASSERT_TRUE(play.count(5));
+    const json& charas = play.at(5)["characters"];
+    ASSERT_EQ(charas.size(), c.lefts.size() + 1);
+    for (std::size_t i = 0; i < c.lefts.size(); ++i) {
+      const json& k = charas[i + 1];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(k["clone"].get<int>(), static_cast<int>(i));
+      EXPECT_EQ(k["body"][0].get<double>(), c.lefts[i]);
+      EXPECT_EQ(k["body"][1].get<double>(), 482.0);
+      EXPECT_EQ(k["summoner"].get<int>(), 0);
+      EXPECT_EQ(k["force"].get<int>(), 3);
+      EXPECT_TRUE(k["facesRight"].get<bool>());
+      // Summoned in one of the first frames to live 10 seconds, 600
+      // sub-steps (one a frame at this hit level), all clones alike.
+      const int life = k["life"].get<int>();
+      EXPECT_EQ(life, charas[1]["life"].get<int>());
+      EXPECT_GE(life, 600 - 5);
+      EXPECT_LT(life, 600);
+      EXPECT_EQ(play.at(6)["characters"][i + 1]["life"].get<int>(), life - 1);
+      // 5 + 1 x clone tenths of a second.
+      EXPECT_EQ(k["flowState"]["flows"][0]["commands"][0]["useTicks"].get<int>(), (50 + 10 * static_cast<int>(i)) * 6);
+    }
+  }
+}
+
 TEST(ShotsRun, TakingAnItemWithAStageClearEndsThePlayCleared) {
   TempDir dir;
   MakeGame(dir, [](json& s) {
@@ -197,6 +257,8 @@ TEST(ShotsRun, TakingAnItemWithAStageClearEndsThePlayCleared) {
   for (int f = 1; f <= 60 && !clearedAt; ++f) {
     json d = json::parse(ReadFile(dir / ("state" + std::to_string(f) + ".json")));
     if (d["scene"].value("state", 0) == 4) clearedAt = f;
+    // The item is listed until the frame that takes it, and never after.
+    EXPECT_EQ(d["play"]["items"].size(), clearedAt ? 0u : 1u) << f;
   }
   EXPECT_GT(clearedAt, 0);
 }

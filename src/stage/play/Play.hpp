@@ -336,9 +336,10 @@ class cPlay {
   // Starts sword number rec.nMoveKind of the database on the owner; false
   // when there is no such sword or no room.
   bool StartSword(const cChara& owner, const cEdShot& rec);
-  // A computer character summoned from a palette template, its body's cell
-  // at (cellLeft, cellTop); null when the play holds as many as it takes.
-  cChara* SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef ref, double cellLeft, double cellTop,
+  // The clones of a computer character summoned from a palette template,
+  // placed around the centre of the cell at (cellLeft, cellTop) like a placed
+  // character; none when the play holds as many as it takes.
+  void SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef ref, double cellLeft, double cellTop,
                       const cEdShot& rec);
   // An item entering play with its drawn cell at (cellLeft, cellTop) and a
   // life in sub-steps (kEndlessLife: endless); null when capped.
@@ -402,6 +403,12 @@ class cPlay {
   void ApplyCarriedStatuses(cChara& h);
   // The hero carried from the stage before, over this stage's placed hero.
   void TakeCarriedHero(int heroIndex);
+  // Creates the placed record (#7 + 1) times (the hero once), clone i with
+  // its centre at (cx, cy) moved by the record's offsets for clone i (the
+  // mirrored ones negated when the record faces right); a clone whose body
+  // would lie outside the world is not made. Answers the clones made.
+  std::vector<cChara*> PlaceClones(const cStageChara& rec, int placed, double cx, double cy, bool hero);
+  // The placed record at its block.
   void SpawnPlaced(const cStageChara& rec, int placed, bool hero);
   std::unique_ptr<cChara> MakeChara(const cStageChara& rec, int placed, int clone, double cx, double cy, bool hero);
   void SetupBoxes(cChara& c);
@@ -481,6 +488,7 @@ class cPlay {
   // Items (PlayItems.cpp).
   void PlaceItems();
   void ItemAppearance();
+  void EraseRemovedItems();
   void CountItemLives();
   void ApplyItemRemovalRule();
   int ItemPickUp();

@@ -2,6 +2,7 @@
 // test that gives characters their grace and may undo the placing.
 #include <algorithm>
 
+#include "data/SystemData.hpp"
 #include "stage/CommonPalette.hpp"
 #include "stage/play/Play.hpp"
 
@@ -23,9 +24,13 @@ void cPlay::SummonBlock(const cStageBlock& tpl, const BlockSummon& how, double x
   const int index = map_.IndexOf(column, row);
   if (how.nMode == 2 && std::find(changed.begin(), changed.end(), index) != changed.end()) return;
   StageCell& cell = map_.Cell(index);
+  // A guarded cell keeps its block while it shows a picture and appears; the
+  // project may make the guard alone enough.
   if (const cStageBlock* old = BlockAt(index);
-      old && old->bSummonGuard && old->nPicture != 0 &&
-      (!cell.bHasConds || (old->bCondLatch && cell.bCondHeld) || CondsHold(old->conds, old->nCondMode)))
+      old && old->bSummonGuard &&
+      (sys_.Option(kOptBlockSummonGuardAlone) != 0 ||
+       (old->nPicture != 0 &&
+        (!cell.bHasConds || (old->bCondLatch && cell.bCondHeld) || CondsHold(old->conds, old->nCondMode)))))
     return;
   const StageCell before = cell;
   const bool erase = how.nMode == 1 || (how.nMode == 2 && cell.nBlock >= 0);

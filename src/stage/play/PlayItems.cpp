@@ -88,17 +88,21 @@ void cPlay::ItemAppearance() {
   }
 }
 
+void cPlay::EraseRemovedItems() {
+  std::erase_if(items_, [](const std::unique_ptr<cItem>& it) { return it->bRemoved; });
+}
+
 void cPlay::CountItemLives() {
   for (auto& it : items_)
     if (it->nLife != kEndlessLife && --it->nLife < 0) it->bRemoved = true;
-  std::erase_if(items_, [](const std::unique_ptr<cItem>& it) { return it->bRemoved; });
+  EraseRemovedItems();
 }
 
 void cPlay::ApplyItemRemovalRule() {
   if (!removalRuleOn[2]) return;
   for (auto& it : items_)
     if (OutsideRule(it->box, 2)) it->bRemoved = true;
-  std::erase_if(items_, [](const std::unique_ptr<cItem>& it) { return it->bRemoved; });
+  EraseRemovedItems();
 }
 
 int cPlay::GiveItem(const cStageItem* item, cChara& c) {
@@ -120,7 +124,10 @@ int cPlay::ItemPickUp() {
       if (it->nId == id) return !it->box.Overlaps(h.itemBox);
     return true;
   });
-  for (std::size_t i = 0; i < items_.size(); ++i) {
+  // A taken item leaves the list in this pass, even when its effect ends
+  // the stage.
+  int r = 0;
+  for (std::size_t i = 0; i < items_.size() && !r; ++i) {
     cItem& it = *items_[i];
     if (!it.bPresent || it.bRemoved || it.rec.nPickup == 2 || !it.box.Overlaps(h.itemBox)) continue;
     Fire(h, kTrigItem);
@@ -131,11 +138,10 @@ int cPlay::ItemPickUp() {
     // The effect may summon items: the record is copied first.
     const cStageItem rec = it.rec;
     if (rec.nPickup == 0) it.bRemoved = true;
-    const int r = GiveItem(&rec, h);
-    if (r) return r;
+    r = GiveItem(&rec, h);
   }
-  std::erase_if(items_, [](const std::unique_ptr<cItem>& it) { return it->bRemoved; });
-  return 0;
+  EraseRemovedItems();
+  return r;
 }
 
 int cPlay::StandingItem(cChara& h) {
@@ -159,13 +165,13 @@ int cPlay::StandingItem(cChara& h) {
   return GiveItem(PaletteItem(b->item.nKind, b->item.nIndex), h);
 }
 
-cChara* cPlay::SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef ref, double cellLeft, double cellTop,
-                           const cEdShot& rec) {
-  if (tpl.nSide != kSideComputer) return nullptr;
+void cPlay::SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef ref, double cellLeft, double cellTop,
+                         const cEdShot& rec) {
+  if (tpl.nSide != kSideComputer) return;
   if (charas_.size() >= kMaxSummonedCharas) {
     if (!bCapReported_) services_.Report("characters at their limit: a summon makes nothing");
     bCapReported_ = true;
-    return nullptr;
+    return;
   }
   cStageChara r = tpl;
   r.ref = ref;
@@ -176,13 +182,12 @@ cChara* cPlay::SummonChara(cChara& summoner, const cStageChara& tpl, PaletteRef 
   if (rec.bSummonNoScore) r.nScore = 0;
   r.nCarriedItem = -1;
   const double half = 16.0 * std::clamp<int>(r.nSize, 1, 10);
-  auto c = MakeChara(r, -1, 0, cellLeft + half, cellTop + half, false);
-  c->nSummoner = summoner.nId;
-  c->bSummonerReport = rec.bReportHit != 0;
-  c->nReportFlow = rec.nReportFlowId;
-  if (rec.bRangeLimit) c->nLife = std::max(0, static_cast<int>(rec.nRange)) * 6 * stage_.s.nSubSteps;
-  if (hero_) SetTarget(*c, 0, hero_->nId);
-  forces_[static_cast<std::size_t>(r.nForce)].push_back(c->nId);
-  charas_.push_back(std::move(c));
-  return charas_.back().get();
+  for (cChara* c : PlaceClones(r, -1, cellLeft + half, cellTop + half, false)) {
+    c->nSummoner = summoner.nId;
+    c->bSummonerReport = rec.bReportHit != 0;
+    c->nReportFlow = rec.nReportFlowId;
+    if (rec.bRangeLimit) c->nLife = std::max(0, static_cast<int>(rec.nRange)) * 6 * stage_.s.nSubSteps;
+    if (hero_) SetTarget(*c, 0, hero_->nId);
+    forces_[static_cast<std::size_t>(r.nForce)].push_back(c->nId);
+  }
 }

@@ -129,7 +129,8 @@ void cPlay::IntegrateX(cChara& c) {
         break;
       default: break;
     }
-    --e.nLeft;
+    // An effect that has run out is none.
+    if (--e.nLeft == 0) e = StandEffectRun{};
   }
   double L = s.dSpeedLimitPerStep;
   c.vx = std::clamp(c.vx, -L, L);

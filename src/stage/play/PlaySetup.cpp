@@ -130,8 +130,9 @@ std::unique_ptr<cChara> cPlay::MakeChara(const cStageChara& rec, int placed, int
   return c;
 }
 
-void cPlay::SpawnPlaced(const cStageChara& rec, int placed, bool hero) {
-  int clones = hero ? 0 : std::max<int>(0, rec.nClones);
+std::vector<cChara*> cPlay::PlaceClones(const cStageChara& rec, int placed, double cx, double cy, bool hero) {
+  std::vector<cChara*> made;
+  const int clones = hero ? 0 : std::max<int>(0, rec.nClones);
   for (int i = 0; i <= clones; ++i) {
     double ox = rec.nOffX + static_cast<double>(i) * rec.nOffXClone;
     double oy = rec.nOffY + static_cast<double>(i) * rec.nOffYClone;
@@ -139,12 +140,11 @@ void cPlay::SpawnPlaced(const cStageChara& rec, int placed, bool hero) {
       if (rec.bMirrorOffX) ox = -ox;
       if (rec.bMirrorOffY) oy = -oy;
     }
-    double cx = (rec.x + kMapMarginBlocks) * 32.0 + 16 + ox;
-    double cy = (rec.y + kMapMarginBlocks) * 32.0 + 16 + oy;
-    auto c = MakeChara(rec, placed, i, cx, cy, hero);
+    auto c = MakeChara(rec, placed, i, cx + ox, cy + oy, hero);
     if (hero) {
       c->bPresent = c->bActive = c->bVisible = c->bInView = true;
       hero_ = std::move(c);
+      made.push_back(hero_.get());
       continue;
     }
     if (c->left < 0 || c->top < 0 || c->right >= map_.BoundX() || c->bottom >= map_.BoundY()) {
@@ -152,7 +152,13 @@ void cPlay::SpawnPlaced(const cStageChara& rec, int placed, bool hero) {
       continue;
     }
     charas_.push_back(std::move(c));
+    made.push_back(charas_.back().get());
   }
+  return made;
+}
+
+void cPlay::SpawnPlaced(const cStageChara& rec, int placed, bool hero) {
+  PlaceClones(rec, placed, (rec.x + kMapMarginBlocks) * 32.0 + 16, (rec.y + kMapMarginBlocks) * 32.0 + 16, hero);
 }
 
 void cPlay::BuildSubStepMask() {

@@ -30,9 +30,13 @@ RankingReach FindRankingPlaces(const SystemData& sys, int playKind, bool directS
   reach.values = values;
   reach.applies = true;
   LoadRanking(reach.ranking, playKind, progress.stageFile, StartOf(progress));
+  // A play kind without a ranking file (replay playback) shows its results
+  // and reaches no place: there is nothing to register into.
+  const bool hasFile = !reach.ranking.file.empty();
   for (int c = 0; c < kRankingCategories; ++c) {
     if (!CategoryRanked(sys, playKind, directStart, stage, c)) continue;
     reach.shown[static_cast<std::size_t>(c)] = true;
+    if (!hasFile) continue;
     RankingData trial = reach.ranking;
     reach.places[static_cast<std::size_t>(c)] = InsertRanking(trial, c, "", values[static_cast<std::size_t>(c)]);
   }

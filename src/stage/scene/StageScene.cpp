@@ -444,7 +444,8 @@ void cStageScene::LeaveClear() {
   switch (Scenes().playKind) {
     case kPlayStory:
       if (int* cleared = StorySwitch(p)) *cleared = 1;
-      RecordStageBest(p, play_->nScore);
+      // A stage of several areas is one run: its best is the run's score.
+      RecordStageBest(p, RunScore(p));
       EndScene(kSceneWorldMap);
       break;
     case kPlayChallenge:
