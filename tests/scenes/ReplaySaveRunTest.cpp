@@ -117,7 +117,7 @@ TEST(ReplaySave, TheDialogShowsOverTheFrozenStage) {
   stagegame::MakeGame(dir, [](json&) {});
   scenegame::NoFpsCounter(dir);
   WriteFile(dir / "input.txt", std::string(kWalkAndF1) + "102 text ｶﾅ名\n");
-  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "104", "--game-dir", dir.path().string(),
+  auto r = testsupport::RunTarvik({"--headless", "--no-wait", "--frames", "110", "--game-dir", dir.path().string(),
                                    "--input", (dir / "input.txt").string(), "--show-save-dialog", "--screenshot",
                                    "99:" + (dir / "before.png").string(), "--screenshot",
                                    "104:" + (dir / "open.png").string(), (dir / "data" / "stg4" / "Default").string()});

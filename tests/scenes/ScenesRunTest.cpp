@@ -101,7 +101,9 @@ TEST(TitleScene, CursorKeysMoveTheChoiceInTheFileChoices) {
     ASSERT_TRUE(view.contains("fileRow")) << view.dump();
     const int count = view["fileCount"];
     ASSERT_GE(count, 3);
-    if (c.item == 4) EXPECT_EQ(count, 3);
+    if (c.item == 4) {
+      EXPECT_EQ(count, 3);
+    }
     EXPECT_EQ(view["fileRow"], c.row < 0 ? count + c.row : c.row);
   }
 }
