@@ -1,9 +1,10 @@
 #pragma once
 // How the player reads its record files, for the readers that must read a
 // file exactly as the player does (the data tool's views).
+// (Defined beside the reader in Record.cpp.)
 #include <string>
 
-#include "data/Record.hpp"
+class RecordReader;
 
 // The rules the player reads its record files with: texts lose their
 // carriage returns and a file that ends early keeps what it holds.
