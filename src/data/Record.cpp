@@ -12,6 +12,7 @@
 #include "core/PlayerNotice.hpp"
 #include "core/Text.hpp"
 #include "data/GamePath.hpp"
+#include "data/RecordReadRules.hpp"
 #include "platform/Files.hpp"
 
 RecordReader::RecordReader(std::string bytes, std::string name)
@@ -245,11 +246,13 @@ std::unique_ptr<RecordReader> OpenRecordFileRead(const std::string& nameIn, File
   std::string bytes;
   if (!ReadWholeFile(*path, kind, bytes)) return nullptr;
   auto in = OpenRecordBytes(std::move(bytes), name, newer);
-  if (in) {
-    in->SetStripCR(true);
-    in->AllowShortEnd(true);
-  }
+  if (in) UsePlayerReadRules(*in);
   return in;
+}
+
+void UsePlayerReadRules(RecordReader& in) {
+  in.SetStripCR(true);
+  in.AllowShortEnd(true);
 }
 
 RecordWriter OpenRecordFileWrite() {
@@ -342,10 +345,13 @@ void ReportReadError(const RecordReader& in) {
   LogReport("%s: %s at byte %zu", SjisToUtf8(in.Name()).c_str(), in.Error().c_str(), in.ErrorOffset());
 }
 
+std::string ShortEndText(const RecordReader& in) {
+  if (!in.EndedEarly()) return {};
+  return FormatMessage("the file ends at byte %zu; what it does not hold keeps its defaults", in.ErrorOffset());
+}
+
 void ReportShortEnd(const RecordReader& in) {
-  if (!in.EndedEarly()) return;
-  LogReport("%s: the file ends at byte %zu; what it does not hold keeps its defaults", SjisToUtf8(in.Name()).c_str(),
-            in.ErrorOffset());
+  if (in.EndedEarly()) LogReport("%s: %s", SjisToUtf8(in.Name()).c_str(), ShortEndText(in).c_str());
 }
 
 namespace {

@@ -250,9 +250,12 @@ void Window::PumpEvents() {
           // Escape closes the dialog, not the game.
           if (key == DialogKey::kEscape) break;
         }
-        // Keys that type text go to the dialog only, not to the pad.
+        // Keys that type text, and the cursor keys, go to the dialog only,
+        // not to the pad (a cursor key moves the dialog's choice once).
         const SDL_Keycode sym = e.key.keysym.sym;
         if (gText.on && sym >= 0x20 && sym < 0x7F) break;
+        if (key == DialogKey::kLeft || key == DialogKey::kRight || key == DialogKey::kUp || key == DialogKey::kDown)
+          break;
         int vk = VirtualKeyFromScancode(e.key.keysym.scancode);
         if (vk) {
           SetKeyDown(vk, true);

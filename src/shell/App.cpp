@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "audio/AudioOut.hpp"
 #include "audio/Bgm.hpp"
@@ -165,14 +166,17 @@ LRESULT WindowProc(std::uint32_t id, WPARAM w, LPARAM l) {
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
       }
       return 0;
-    case platform::UM_SAVEREPLAY:
-      // The attempt asked for is saved under its default name; a save that
-      // cannot be written ends the game.
-      if (!SaveReplayTake(w == 1 ? ReplayKey::kPrevious : ReplayKey::kCurrent)) {
+    case platform::UM_SAVEREPLAY: {
+      // The attempt asked for is saved under the name the save dialog chose
+      // (none: the proposed name); a save that cannot be written ends the
+      // game.
+      const std::string chosen = std::exchange(Replays().chosenName, std::string());
+      if (!SaveReplayTake(w == 1 ? ReplayKey::kPrevious : ReplayKey::kCurrent, chosen)) {
         SetExitReason("error");
         platform::MainWindowTarget::Get().Post(platform::WM_CLOSE);
       }
       return 0;
+    }
     case platform::UM_PLAYSOUND:
       if (!Sounds().Entries().empty()) DS_Play(At(Sounds().Entries(), static_cast<long long>(w)), false);
       return 0;
@@ -532,7 +536,7 @@ int TarvikMain(const CommandLine& cmd) {
     if (cmd.effectsPicture)
       UseEffectsPictureScenes();
     else if (!cmd.textSample)
-      UseGameScenes();
+      UseGameScenes(!cmd.headless || cmd.showSaveDialog);
     if (StartThread(Threads().thGame, GameLoop)) {
       code = MessageLoop();
     } else {

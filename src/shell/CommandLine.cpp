@@ -79,6 +79,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
       });
   app.add_flag("--show-launcher", out.showLauncher,
                "a headless run shows the start-up launcher too (for --input scripts), instead of taking the stored choice");
+  app.add_flag("--show-save-dialog", out.showSaveDialog,
+               "F1 and F2 in a headless run open the replay save dialog too (for --input scripts), instead of saving "
+               "under the proposed name");
   app.add_option("--input", out.inputScript, "play pad 0 from the input script FILE instead of the devices");
   app.add_option("--stage-input", out.stageInputs,
                  "play pad 0 of the next stage started from the input script FILE, from that stage's first frame "

@@ -28,6 +28,7 @@ struct CommandLine {
   bool effectsPicture = false;  // --effects-picture: show the blit and effect test picture
   bool textSample = false;      // --text-sample: every scene shows the sample box of text and icons
   bool showLauncher = false;    // --show-launcher: a headless run shows the launcher too
+  bool showSaveDialog = false;  // --show-save-dialog: F1 and F2 in a headless run ask for the replay's name too
   std::string stage;  // a stage file to play directly (UTF-8 path)
   std::string audioOut;  // mix into this wave file, 1/60 s per frame, instead of a device
   std::string exportVideo;  // --export-video: one pass of the replay named as the stage, as a video file

@@ -14,8 +14,8 @@
 #include "stage/StageInPlay.hpp"
 #include "stage/scene/StageScene.hpp"
 
-void UseGameScenes() {
-  Scenes().factory = [](int index) -> std::unique_ptr<cScene> {
+void UseGameScenes(bool replaySaveDialog) {
+  Scenes().factory = [replaySaveDialog](int index) -> std::unique_ptr<cScene> {
     switch (index) {
       case kSceneTitle: return std::make_unique<cSceneTitle>();
       case kSceneWorldMap: return std::make_unique<cSceneWorldMap>();
@@ -27,6 +27,7 @@ void UseGameScenes() {
     StageSceneHooks hooks;
     hooks.beginWaitFrame = [] { return BeginWaitFrame(Frames()); };
     hooks.presentWaitFrame = [] { PresentWaitFrame(Frames()); };
+    hooks.replaySaveDialog = replaySaveDialog;
     hooks.reloadSingleStage = [] {
       const std::string path = PlayStage().sPath;
       return StartSingleStage(path, false, nullptr);

@@ -8,6 +8,11 @@
 
 const char* const kCommonPalettePath = "data\\CommonPalette.cplt4";
 
+namespace {
+// A base body of no field blocks and no texts: N = 0, M = 0.
+constexpr std::size_t kEmptyBodyBytes = 8;
+}  // namespace
+
 cCommonPalette& CommonPalette() {
   static cCommonPalette palette;
   return palette;
@@ -18,8 +23,10 @@ bool cCommonPalette::Read(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 bool cCommonPalette::ReadParts(RecordReader& in, const FlowReadContext& ctx) {
-  if (!ReadFields(in) || !ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) ||
-      !ReadRecordList(in, items, ctx))
+  const std::size_t start = in.Offset();
+  if (!ReadFields(in)) return false;
+  bStoresName = in.Offset() - start > kEmptyBodyBytes;
+  if (!ReadRecordList(in, blocks, ctx) || !ReadRecordList(in, charas, ctx) || !ReadRecordList(in, items, ctx))
     return false;
   if (!ctx.loadRules) return true;
   ResetFirstEntries();
@@ -30,7 +37,12 @@ bool cCommonPalette::ReadParts(RecordReader& in, const FlowReadContext& ctx) {
 }
 
 void cCommonPalette::WriteRecord(RecordWriter& out) {
-  WriteFields(out);
+  if (bStoresName || !sName.empty()) {
+    WriteFields(out);
+  } else {
+    out.WriteInt32(0);
+    out.WriteInt32(0);
+  }
   WriteRecordList(out, blocks);
   WriteRecordList(out, charas);
   WriteRecordList(out, items);

@@ -9,6 +9,9 @@
 class cCommonPalette : public cFieldRecord {
  public:
   std::string sName;
+  // Whether the base body stores its text: a body of no fields and no texts
+  // is written back so when the name is still empty.
+  bool bStoresName = true;
   std::vector<cStageBlock> blocks;
   std::vector<cStageChara> charas;
   std::vector<cStageItem> items;

@@ -22,10 +22,14 @@ ReplaySession& Replays() {
   return session;
 }
 
-bool SaveReplayTake(ReplayKey key) {
+std::string ProposedReplayName() {
+  return DefaultReplayName(Progress(), platform::ToLocalTime(std::time(nullptr)),
+                           [](const std::string& p) { return ResolveGamePath(p).has_value(); });
+}
+
+bool SaveReplayTake(ReplayKey key, const std::string& gamePath) {
   const ReplayTake& take = Replays().Take(key);
-  const std::string name = DefaultReplayName(Progress(), platform::ToLocalTime(std::time(nullptr)),
-                                             [](const std::string& p) { return ResolveGamePath(p).has_value(); });
+  const std::string name = gamePath.empty() ? ProposedReplayName() : gamePath;
   if (name.empty()) {
     LogReport("the replay has no stage to be named after; it is not saved");
     return false;

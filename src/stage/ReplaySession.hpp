@@ -26,6 +26,9 @@ struct ReplaySession {
   GameProgress playbackStart;
   // How often playback has started over (a pass ended).
   int nPlaybackRestarts = 0;
+  // The game path the save dialog chose for the save asked for next (empty:
+  // the proposed name); the save takes it.
+  std::string chosenName;
 
   // A recorded attempt starts: the current take becomes the previous one, the
   // current one starts empty with the play record of now and the attempt's
@@ -36,9 +39,13 @@ struct ReplaySession {
 
 ReplaySession& Replays();
 
+// The name a take saved now is proposed under (a game path; empty when the
+// play has no stage to name it after).
+std::string ProposedReplayName();
 // Saves a take of the running game (with the stage in play and its kept copy)
-// under its default name. False when nothing could be written (reported).
-bool SaveReplayTake(ReplayKey key);
+// under a game path (empty: the proposed name). False when nothing could be
+// written (reported).
+bool SaveReplayTake(ReplayKey key, const std::string& gamePath);
 
 // Starts playing back a replay file: its stage, its replay and the play
 // record it holds are read over the running ones, and the play record that

@@ -376,6 +376,7 @@ void StageFromJson(const json& j, cStage& s) {
 json CommonPaletteToJson(cCommonPalette& p) {
   json j;
   j["palette"] = FieldsToJson(p);
+  if (!p.bStoresName) j["storesName"] = false;
   j["blocks"] = ListToJson(p.blocks, BlockToJson);
   j["charas"] = ListToJson(p.charas, CharaToJson);
   j["items"] = ListToJson(p.items, ItemToJson);
@@ -385,10 +386,14 @@ json CommonPaletteToJson(cCommonPalette& p) {
 void CommonPaletteFromJson(const json& j, cCommonPalette& p) {
   if (!j.is_object()) Bad("palette", "an object is expected");
   for (const auto& [key, value] : j.items())
-    if (key != "palette" && key != "blocks" && key != "charas" && key != "items")
+    if (key != "palette" && key != "storesName" && key != "blocks" && key != "charas" && key != "items")
       Bad("palette", "unknown key \"" + key + "\"");
   p = cCommonPalette();
   if (j.contains("palette")) FieldsFromJson(p, j["palette"], "palette");
+  if (j.contains("storesName")) {
+    if (!j["storesName"].is_boolean()) Bad("palette.storesName", "true or false is expected");
+    p.bStoresName = j["storesName"].get<bool>();
+  }
   ListFromJson(j, "blocks", p.blocks, "", BlockFromJson);
   ListFromJson(j, "charas", p.charas, "", CharaFromJson);
   ListFromJson(j, "items", p.items, "", ItemFromJson);

@@ -12,8 +12,9 @@
 #include "platform/TextInput.hpp"
 #include "render/Surface.hpp"
 
-// Pad 0's menu bits: directions left 1, right 2, up 4, down 8; buttons
-// decide 1, cancel 2.
+// Pad 0's menu bits, with this frame's cursor key presses added to the
+// directions: directions left 1, right 2, up 4, down 8; buttons decide 1,
+// cancel 2.
 struct DialogInput {
   std::uint16_t dirs = 0;
   std::uint16_t buttons = 0;
@@ -42,6 +43,8 @@ class DialogHost {
   // Opens a dialog (closing one already open); keyboard text goes to it and
   // the mouse pointer to its home.
   void Open(std::unique_ptr<cDialog> dialog);
+  // Closes the open dialog without an answer (the game ends under it).
+  void Close();
   bool Active() const { return dialog_ != nullptr; }
   const cDialog* Current() const { return dialog_.get(); }
   // One frame: steps the open dialog with this frame's input and draws it

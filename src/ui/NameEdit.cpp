@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Text.hpp"
+#include "render/Blit.hpp"
 #include "ui/Utf8.hpp"
 
 namespace {
@@ -71,4 +72,20 @@ void NameEdit::StepChar(int pos, int step) {
   int index = found && *found ? static_cast<int>(found - kPadChars) : (step >= 0 ? -1 : 0);
   index = ((index + step) % kPadCharCount + kPadCharCount) % kPadCharCount;
   text_.replace(from, to - from, 1, kPadChars[index]);
+}
+
+void DrawNameEdit(Font& font, DDSURFACEDATA* back, int x, int y, const NameEdit& edit, const std::string& composition) {
+  constexpr DWORD kMarkColour = 240;
+  const int textWidth = font.Measure(edit.Text()).cx;
+  if (edit.Selected() && textWidth > 0) DDFillRect(back, x, y + 17, textWidth, 2, kMarkColour);
+  font.DrawText(back, x, y, edit.Text(), true);
+  int caretX = x + textWidth;
+  if (!composition.empty()) {
+    const std::string composed = Utf8ToSjis(composition);
+    const int w = font.Measure(composed).cx;
+    font.DrawText(back, caretX, y, composed, true);
+    DDFillRect(back, caretX, y + 17, w, 1, kMarkColour);
+    caretX += w;
+  }
+  DDFillRect(back, caretX, y, 1, 16, kMarkColour);
 }

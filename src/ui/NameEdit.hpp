@@ -4,6 +4,8 @@
 // all its text selected, so the first key replaces it.
 #include <string>
 
+#include "render/Font.hpp"
+
 // The number of characters of a Shift_JIS text.
 int SjisCharCount(const std::string& sjis);
 // The text cut after `limit` characters (a double-byte character whole).
@@ -33,3 +35,8 @@ class NameEdit {
   int limit_;
   bool selected_ = true;
 };
+
+// The field's text at (x, y) with what the input method composes (UTF-8)
+// after it: the selection is marked by a bar under the text, the composition
+// by a line under it, and the caret follows whatever is shown.
+void DrawNameEdit(Font& font, DDSURFACEDATA* back, int x, int y, const NameEdit& edit, const std::string& composition);

@@ -10,7 +10,6 @@ namespace {
 constexpr int kX = 240, kY = 220, kWidth = 176, kHeight = 100;
 constexpr int kFieldX = kX + 16, kFieldY = kY + 32, kFieldWidth = kWidth - 32, kFieldHeight = 24;
 constexpr int kOkX = kX + kWidth / 2 - 28, kOkY = kY + 64, kOkWidth = 56, kOkHeight = 24;
-constexpr DWORD kMarkColour = 240;
 constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kDecide = 1, kCancel = 2;
 }  // namespace
 
@@ -61,21 +60,7 @@ void cNameEntryDialog::Draw(DDSURFACEDATA* back) {
   font.DrawWindowFrame(back, kX, kY, kWidth, kHeight);
   font.DrawText(back, kX + 8, kY + 8, label_);
   font.DrawWindowFrame(back, kFieldX, kFieldY, kFieldWidth, kFieldHeight);
-  const int textX = kFieldX + 4, textY = kFieldY + 4;
-  const int textWidth = font.Measure(edit_.Text()).cx;
-  // The selection is marked by a bar under the text, the composition by a
-  // line under it; the caret follows whatever is shown.
-  if (edit_.Selected() && textWidth > 0) DDFillRect(back, textX, textY + 17, textWidth, 2, kMarkColour);
-  font.DrawText(back, textX, textY, edit_.Text(), true);
-  int caretX = textX + textWidth;
-  if (!composition_.empty()) {
-    const std::string composed = Utf8ToSjis(composition_);
-    const int w = font.Measure(composed).cx;
-    font.DrawText(back, caretX, textY, composed, true);
-    DDFillRect(back, caretX, textY + 17, w, 1, kMarkColour);
-    caretX += w;
-  }
-  DDFillRect(back, caretX, textY, 1, 16, kMarkColour);
+  DrawNameEdit(font, back, kFieldX + 4, kFieldY + 4, edit_, composition_);
   font.DrawWindowFrame(back, kOkX, kOkY, kOkWidth, kOkHeight);
   font.DrawText(back, kOkX + kOkWidth / 2 - font.Measure("OK").cx / 2, kOkY + 4, "OK");
 }

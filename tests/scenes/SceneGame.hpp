@@ -89,8 +89,8 @@ inline void WriteRankingOptions(const TempDir& dir, int mode, const std::string&
   ASSERT_EQ(built.exitCode, 0) << built.out;
 }
 
-// Presses, one frame each: (frame, "down" / "up" / "left" / "right" or a
-// button number).
+// Presses, one frame each: (frame, "down" / "up" / "left" / "right", a
+// button number, or a line an open dialog reads such as "key down").
 using Presses = std::vector<std::pair<int, std::string>>;
 
 // Runs the game from its title for `frames` frames with the presses (and
@@ -101,7 +101,8 @@ inline std::map<int, json> PlayGame(const TempDir& dir, int frames, const Presse
   std::string script;
   for (const auto& [frame, key] : presses) {
     const bool button = key.size() == 1 && key[0] >= '0' && key[0] <= '7';
-    script += std::to_string(frame) + (button ? " - " + key : " " + key + " -") + "\n";
+    const bool dialog = key.find(' ') != std::string::npos;
+    script += std::to_string(frame) + (button ? " - " + key : dialog ? " " + key : " " + key + " -") + "\n";
   }
   WriteFile(dir / "script.txt", script);
   std::vector<std::string> args = {"--headless", "--no-wait", "--frames", std::to_string(frames),

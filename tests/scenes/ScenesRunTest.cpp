@@ -67,6 +67,48 @@ TEST(TitleScene, MenuChoicesLeadToTheirScenesAndDisabledEntriesAreSkipped) {
   }
 }
 
+// The cursor keys move the choice in the title's file choices (free play and
+// replay), wrapping at both ends, as the pad's up and down do; Return opens
+// the file under the cursor.
+TEST(TitleScene, CursorKeysMoveTheChoiceInTheFileChoices) {
+  struct Case {
+    const char* name;
+    int item;  // the title entry: 3 free play, 4 replay
+    std::vector<std::string> keys;
+    int row;
+  };
+  const Case cases[] = {
+      {"free play: down, down, up", 3, {"key down", "key down", "key up"}, 1},
+      {"free play: up from the top wraps to the last file", 3, {"key up"}, -1},
+      {"replay: down twice", 4, {"key down", "key down"}, 2},
+      {"replay: down past the last file wraps to the first", 4, {"key down", "key down", "key down"}, 0},
+      {"pad and keys together", 4, {"down", "key down"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ClearingGame(dir);
+    // Three replays to choose from (the list reads their names only).
+    std::filesystem::create_directories(dir / "user_data" / "rpl4");
+    for (const char* name : {"a.rpl4_828", "b.rpl4_828", "c.rpl4_828"}) WriteFile(dir / "user_data" / "rpl4" / name, "");
+    Presses presses;
+    int f = 20;
+    for (int i = 0; i < c.item; ++i, f += 4) presses.emplace_back(f, "down");
+    presses.emplace_back(f, "0");
+    f += 8;
+    for (const std::string& key : c.keys) presses.emplace_back(f += 4, key);
+    auto dumps = PlayGame(dir, f + 5 - f % kDumpEvery, presses);
+    const json& view = Last(dumps)["view"];
+    ASSERT_TRUE(view.contains("fileRow")) << view.dump();
+    const int count = view["fileCount"];
+    ASSERT_GE(count, 3);
+    if (c.item == 4) {
+      EXPECT_EQ(count, 3);
+    }
+    EXPECT_EQ(view["fileRow"], c.row < 0 ? count + c.row : c.row);
+  }
+}
+
 // The story slot list opened by "new game" leaves the title picture's upper
 // half (where the logo is) as the menu showed it, and the list itself shows
 // in the lower half.

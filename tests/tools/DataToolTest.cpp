@@ -44,16 +44,28 @@ class DataTool : public ::testing::Test {
 };
 
 TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
-  fs::path game = testsupport::EnvPath("TARVIK_DEFAULT_GAME");
-  int files = 0;
-  for (const auto& e : fs::recursive_directory_iterator(game / "default"))
-    if (e.is_regular_file()) {
-      ExpectRoundTrip(e.path());
-      ++files;
-    }
-  // System.dat, ten database files, the world map, the common palette, five stages and their five
-  // challenge copies
-  EXPECT_EQ(files, 23);
+  struct Folder {
+    fs::path path;
+    int files;
+  };
+  const Folder folders[] = {
+      // System.dat, ten database files, the world map, the common palette, five stages and their
+      // five challenge copies
+      {fs::path(testsupport::EnvPath("TARVIK_DEFAULT_GAME")) / "default", 23},
+      // The record files the repository keeps as seeds of the record reader's fuzzing: the
+      // database files, System.dat, Option.dat and a story slot
+      {fs::path(testsupport::EnvPath("TARVIK_SOURCE")) / "fuzz" / "corpus" / "records", 13},
+  };
+  for (const Folder& folder : folders) {
+    SCOPED_TRACE(folder.path.string());
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(folder.path))
+      if (e.is_regular_file()) {
+        ExpectRoundTrip(e.path());
+        ++files;
+      }
+    EXPECT_EQ(files, folder.files);
+  }
 }
 
 TEST_F(DataTool, PlayerFilesRoundTripWithTheirOwnKinds) {
@@ -220,6 +232,95 @@ TEST_F(DataTool, DumpShowsWhatIsStoredAndAsLoadedWhatThePlayerHolds) {
   auto w = nlohmann::json::parse(r.out)["record"];
   EXPECT_EQ(w["left"], 800) << r.out;
   EXPECT_EQ(w["top"], 0);
+}
+
+// A file that ends early is read as the player reads it, in both views: what
+// it holds, the rest as the record's defaults (a list keeps the count it
+// announces), and the player's report line on the standard error.
+TEST_F(DataTool, ShortFilesReadAsThePlayerReadsThem) {
+  fs::path game = dir_ / "game";
+  testsupport::CopyDefaultGame(game);
+  // Option.dat cut after its second int; Sound.dat announcing 3 entries and
+  // holding 1.
+  WriteFile(dir_ / "Option.dat", Bytes().I32(828).I32(4).I32(5).I32(0).str());
+  WriteFile(dir_ / "Sound.dat", Bytes().I32(828).I32(3).I32(1).I32(0).I32(2).Text("s").Text("s.wav").str());
+  for (const bool asLoaded : {false, true}) {
+    SCOPED_TRACE(asLoaded ? "as loaded" : "as stored");
+    for (const char* name : {"Option.dat", "Sound.dat"}) {
+      std::vector<std::string> args = {"dump", (dir_ / name).string(), "-o", (dir_ / "out.json").string()};
+      if (asLoaded) args.insert(args.end(), {"--as-loaded", "--game-dir", game.string()});
+      auto r = Tool(args);
+      ASSERT_EQ(r.exitCode, 0) << name << ": " << r.out;
+      EXPECT_NE(r.out.find(std::string(name) + ": the file ends at byte " + (name[0] == 'O' ? "16" : "36")),
+                std::string::npos)
+          << r.out;
+      auto j = nlohmann::json::parse(ReadFile(dir_ / "out.json"));
+      if (name[0] == 'O') {
+        EXPECT_EQ(j["record"]["colorSet"], 5);
+        EXPECT_EQ(j["record"]["music"], 0);
+        EXPECT_EQ(j["record"]["volume"], 7);
+        EXPECT_EQ(j["record"]["rankingName"], "aaa");
+      } else {
+        ASSERT_EQ(j["records"].size(), 3u);
+        EXPECT_EQ(j["records"][0]["file"], "s.wav");
+        EXPECT_EQ(j["records"][2]["file"], "");
+      }
+    }
+  }
+  // A stage that ends early stays damaged, as the player refuses it.
+  const std::string stage = ReadFile(game / "default" / "stg4" / "Default.stg4_000");
+  WriteFile(dir_ / "Cut.stg4_000", stage.substr(0, stage.size() / 2));
+  auto r = Tool({"dump", (dir_ / "Cut.stg4_000").string()});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+}
+
+// The as-loaded view holds what the player holds: a story slot's map
+// position off the game's world map goes to the map's start, and a text is
+// cut at its first NUL and loses its carriage returns.
+TEST_F(DataTool, TheAsLoadedViewAppliesEveryLoadRuleOfThePlayer) {
+  fs::path game = dir_ / "game";
+  testsupport::CopyDefaultGame(game);
+  testsupport::EditDataFile(game / "data" / "WorldMap.dat", [](nlohmann::json& j) {
+    j["record"]["startX"] = 3;
+    j["record"]["startY"] = 2;
+  });
+  // The default map is 39 x 29 cells.
+  BuildAndRoundTrip("Story01.dat", R"({"kind":"GameProgress","record":{"mapX":40,"mapY":29}})");
+  fs::path option = dir_ / "Option.dat";
+  WriteFile(option, Bytes().I32(828).I32(4).I32(0).I32(1).I32(7).I32(0).I32(1).I32(7).Raw("a\r\nb\0c\0", 7).str());
+  ExpectRoundTrip(option);
+  auto dump = [&](const fs::path& file, bool asLoaded) {
+    std::vector<std::string> args = {"dump", file.string()};
+    if (asLoaded) args.insert(args.end(), {"--as-loaded", "--game-dir", game.string()});
+    auto r = Tool(args);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return nlohmann::json::parse(r.out)["record"];
+  };
+  EXPECT_EQ(dump(dir_ / "Story01.dat", false)["mapX"], 40);
+  const auto story = dump(dir_ / "Story01.dat", true);
+  EXPECT_EQ(story["mapX"], 3);
+  EXPECT_EQ(story["mapY"], 2);
+  EXPECT_NE(dump(option, false)["rankingName"], "a\nb");
+  EXPECT_EQ(dump(option, true)["rankingName"], "a\nb");
+}
+
+// A common palette whose base body stores no text (no field blocks, no
+// texts) comes back byte for byte, as one whose body stores an empty name.
+TEST_F(DataTool, ACommonPaletteWithoutAStoredNameRoundTrips) {
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"no text", Bytes().I32(0).I32(0).str()},
+      {"an empty name", Bytes().I32(0).I32(1).I32(1).str()},
+      {"a name", Bytes().I32(0).I32(1).Text("pal").str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::path file = dir_ / "CommonPalette.cplt4";
+    WriteFile(file, Bytes().I32(828).Append(c.body).I32(0).I32(0).I32(0).str());
+    ExpectRoundTrip(file);
+  }
 }
 
 TEST_F(DataTool, TextsWithBytesAfterANulComeBackWhole) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
 #include "core/Text.hpp"
+#include "data/RecordReadRules.hpp"
 
 std::vector<DataKind>& Registry() {
   static std::vector<DataKind> kinds;
@@ -38,11 +40,16 @@ const DataKind* DetectKind(const std::string& path) {
   return nullptr;
 }
 
-std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName) {
+std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName, const DumpMode& mode,
+                                          EndRule rule) {
   bool newer = false;
   auto in = OpenRecordBytes(bytes, fileName, &newer);
   if (in) {
-    in->KeepWholeTexts(true);
+    if (mode.asLoaded)
+      UsePlayerReadRules(*in);
+    else
+      in->KeepWholeTexts(true);
+    in->AllowShortEnd(rule == EndRule::kShortEndKept);
     return in;
   }
   if (newer) {
@@ -57,6 +64,7 @@ std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::s
 void ThrowIfFailed(const RecordReader& in, const std::string& fileName) {
   if (in.Failed())
     throw DataError(fileName + ": " + in.Error() + " at byte " + std::to_string(in.ErrorOffset()));
+  if (in.EndedEarly()) std::cerr << "tarvik-data: " << fileName << ": " << ShortEndText(in) << "\n";
 }
 
 RecordWriter OpenForBuild() {

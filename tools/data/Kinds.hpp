@@ -33,13 +33,24 @@ const std::vector<DataKind>& Kinds();
 const DataKind* FindKind(const std::string& name);
 const DataKind* DetectKind(const std::string& path);
 
+// Whether the player keeps what a file of the kind holds when it ends early
+// (its own files, the database, System.dat, the world map, rankings) or
+// refuses it (stages, replays, the common palette).
+enum class EndRule { kShortEndKept, kWholeFile };
+
 // Helpers for record files: the header, a reader failure as an error naming
 // the file, the place and the byte offset, and the bytes after the last
 // record (kept so that a round trip loses nothing).
-// The reader keeps texts whole (bytes after a NUL included) and the writer
-// writes them so, so that every stored byte comes back.
-std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName);
+// The reader reads a file that ends early as the player does, by the kind's
+// end rule. As stored, it keeps texts whole (bytes after a NUL included, and
+// carriage returns) and the writer writes them so, so that every stored byte
+// comes back; as loaded, it reads texts as the player does (cut at the first
+// NUL, without carriage returns).
+std::unique_ptr<RecordReader> OpenForDump(const std::string& bytes, const std::string& fileName, const DumpMode& mode,
+                                          EndRule rule = EndRule::kShortEndKept);
 RecordWriter OpenForBuild();
+// Throws for a damaged file; a file that ended early gets the player's report
+// line on the standard error.
 void ThrowIfFailed(const RecordReader& in, const std::string& fileName);
 json FileHeaderJson(const std::string& kind, int version);
 void AddTrailing(const RecordReader& in, json& j);
@@ -75,7 +86,7 @@ DataKind ListFileKind(std::string name, std::string fileName, ToJson toJson, Fro
   k.matches = [fileName](const std::string& n) { return n == fileName; };
   k.dump = [name, toJson, afterRead, afterLoad](const std::string& bytes, const std::string& file,
                                                 const DumpMode& mode) {
-    auto in = OpenForDump(bytes, file);
+    auto in = OpenForDump(bytes, file, mode);
     std::vector<R> list;
     ReadCountedList(*in, list);
     ThrowIfFailed(*in, file);
@@ -105,7 +116,7 @@ DataKind RecordFileKind(std::string name, std::function<bool(const std::string&)
   k.name = name;
   k.matches = std::move(matches);
   k.dump = [name, toJson, afterLoad](const std::string& bytes, const std::string& file, const DumpMode& mode) {
-    auto in = OpenForDump(bytes, file);
+    auto in = OpenForDump(bytes, file, mode);
     R r;
     r.ReadRecord(*in);
     ThrowIfFailed(*in, file);

@@ -314,6 +314,13 @@ bool cStageScene::SaveKeys() {
   }
   PlaySystemSound(kSoundDecide);
   saveKeyHeld_ = true;
+  // The main window saves under the name chosen in the dialog (a cancelled
+  // dialog saves nothing), or under the proposed name.
+  if (hooks_.replaySaveDialog) {
+    std::string chosen = AskReplayName();
+    if (chosen.empty()) return true;
+    Replays().chosenName = std::move(chosen);
+  }
   platform::MainWindowTarget::Get().Send(platform::UM_SAVEREPLAY, static_cast<platform::WPARAM>(key));
   return true;
 }
@@ -464,6 +471,7 @@ bool cStageScene::ResultsShown() const {
 
 void cStageScene::Describe(Values& out) const {
   out.emplace_back("banner", state == kStageStart ? banner_ : -1);
+  DescribeSaveDialog(out);
   out.emplace_back("resultsShown", ResultsShown() ? 1 : 0);
   for (int c = 0; c < kRankingCategories; ++c) {
     const std::size_t i = static_cast<std::size_t>(c);

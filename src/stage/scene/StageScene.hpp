@@ -30,6 +30,9 @@ struct StageSceneHooks {
   // Loads the single stage of the play again before the hand-over; false
   // when it does not load.
   std::function<bool()> reloadSingleStage;
+  // F1 and F2 ask for the replay's name in the save dialog, in frames of
+  // their own (false: the proposed name is taken at once).
+  bool replaySaveDialog = false;
 };
 
 enum StageState {
@@ -115,6 +118,16 @@ class cStageScene : public cScene {
   // F1 and F2 while recording: the current or previous attempt is saved (true:
   // the frame ends here); an empty one is refused with a sound.
   bool SaveKeys();
+  // The save dialog over the frame last drawn, run in frames of its own until
+  // it closes: the game path chosen, or empty when it was cancelled (or the
+  // game ends meanwhile).
+  std::string AskReplayName();
+  // The open save dialog in the state dump: its list row and whether it asks
+  // to replace a file.
+  void DescribeSaveDialog(Values& out) const;
+  // The frame under a dialog that runs in frames of its own, as the state
+  // last drew it.
+  void DrawUnderDialog();
   // Playback starts over from its beginning: the replay is read again.
   void RestartPlayback();
   bool NewlyPressed(int button) const;

@@ -6,6 +6,7 @@
 #include "data/PlayerFiles.hpp"
 #include "data/ProjectPaths.hpp"
 #include "data/SystemData.hpp"
+#include "data/WorldMap.hpp"
 #include "flow/FlowReadContext.hpp"
 #include "stage/StageInPlay.hpp"
 #include "stage/StageJson.hpp"
@@ -68,12 +69,14 @@ void ProgressFromJson(GameProgress& p, const json& j, const std::string& where) 
 }
 
 namespace {
-// The play normalised against the game folder's System.dat (its challenge
-// stage count), as the player does after every read before a world map loads.
+// The play normalised as the player does after every read once it has
+// started: against the game folder's System.dat (its challenge stage count)
+// and its world map (a map position outside the map goes to the map's start).
 void NormaliseAsLoaded(GameProgress& p, const DumpMode&) {
   SystemData sys;
   LoadRecordFile(sys, paths::kSystem, FileKind::Database);
   SetProgressLimits(std::nullopt, sys.nChallengeStages);
+  LoadWorldMap(sys.nChallengeStages);
   NormaliseProgress(p);
 }
 

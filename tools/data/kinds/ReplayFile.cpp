@@ -27,7 +27,7 @@ void ReplayFromJson(cReplay& r, const json& j) {
 }
 
 json DumpReplay(const std::string& bytes, const std::string& file, const DumpMode& mode) {
-  auto in = OpenForDump(bytes, file);
+  auto in = OpenForDump(bytes, file, mode, EndRule::kWholeFile);
   ReplayFile replay;
   cCommonPalette common;
   ReadReplayBody(*in, replay, StageDumpContext(in->Version(), mode, common));

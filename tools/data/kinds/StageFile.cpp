@@ -54,7 +54,7 @@ void FromJson(Fn&& fn) {
 }
 
 json DumpStage(const std::string& bytes, const std::string& file, const DumpMode& mode) {
-  auto in = OpenForDump(bytes, file);
+  auto in = OpenForDump(bytes, file, mode, EndRule::kWholeFile);
   cStage stage;
   cCommonPalette common;
   stage.Read(*in, StageDumpContext(in->Version(), mode, common));
@@ -75,7 +75,7 @@ std::string BuildStage(const json& j) {
 }
 
 json DumpPalette(const std::string& bytes, const std::string& file, const DumpMode& mode) {
-  auto in = OpenForDump(bytes, file);
+  auto in = OpenForDump(bytes, file, mode, EndRule::kWholeFile);
   cCommonPalette palette;
   palette.Read(*in, ReadContext(in->Version(), mode));
   ThrowIfFailed(*in, file);
