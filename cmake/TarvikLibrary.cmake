@@ -14,6 +14,11 @@ function(tarvik_library name dir)
   endif()
 endfunction()
 
+# Test code mostly calls into the libraries and the program, which keep their
+# own optimisation; compiled without optimisation and with line tables only, it
+# builds in about half the time and its stack traces still name the lines.
+set(TARVIK_TEST_CODE_FLAGS -O0 -g1)
+
 # tarvik_test(NAME DIR DEPS...): one GoogleTest executable from DIR/*.cpp,
 # its cases registered with CTest one by one so that they run in parallel.
 function(tarvik_test name dir)
@@ -25,7 +30,7 @@ function(tarvik_test name dir)
   # helpers go in the folder's header). GCC warns about fixtures in anonymous
   # namespaces once they are no longer in the main file: they still are, in effect.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> ${TARVIK_TEST_CODE_FLAGS})
   target_link_libraries(${name} PRIVATE ${ARGN} tarvik_testsupport GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
