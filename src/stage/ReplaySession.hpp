@@ -36,6 +36,8 @@ ReplaySession& Replays();
 
 // Saves a take of the running game (with the stage in play and its kept copy)
 // under its default name. False when nothing could be written (reported).
+// When every numbered name of this minute is taken the save is refused with a
+// box and the result is true: nothing was lost and the game goes on.
 bool SaveReplayTake(ReplayKey key);
 
 // Starts playing back a replay file: its stage, its replay and the play
