@@ -149,7 +149,7 @@ TEST_F(StageLoadTest, Failures) {
   clones.nPicture = 1;
   clones.nSide = 1;
   clones.nClones = 127;
-  crowd.charas.resize(kStagePlayBudget / kCharacterBytes / 128 + 1, clones);
+  crowd.charas.resize(kStagePlayBudget / kCharacterBytes / 64, clones);  // twice what the budget holds
   const Case cases[] = {
       {"end value", oldfiles::StageFile(hero, 174, 5), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
       {"huge map", oldfiles::StageFile(hugeMap, 828), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
