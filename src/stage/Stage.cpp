@@ -1,6 +1,7 @@
 #include "stage/Stage.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "stage/CommonPalette.hpp"
 #include "stage/PaletteRefs.hpp"
@@ -180,6 +181,23 @@ void cStage::CopyPlayDataFrom(const cStage& other) {
   texts = other.texts;
   areas = other.areas;
   recordSwitches = other.recordSwitches;
+}
+
+std::uint64_t StagePlayBytes(const cStage& stage) {
+  std::uint64_t characters = 0;
+  for (const cStageChara& c : stage.charas) characters += static_cast<std::uint64_t>(std::max<int>(0, c.nClones)) + 1;
+  return PlayMapCells(stage.s.nMapWidth, stage.s.nMapHeight) * kCellBytes + stage.blocks.size() * kPlacedBlockBytes +
+         characters * kCharacterBytes + stage.items.size() * kPlacedItemBytes;
+}
+
+std::string StageOverBudget(const cStage& stage) {
+  const std::uint64_t bytes = StagePlayBytes(stage);
+  if (bytes <= kStagePlayBudget) return {};
+  char text[200];
+  std::snprintf(text, sizeof text, "a map of %d x %d blocks and %zu blocks, %zu characters, %zu items need %llu MiB in play, more than %llu MiB",
+                stage.s.nMapWidth, stage.s.nMapHeight, stage.blocks.size(), stage.charas.size(), stage.items.size(),
+                static_cast<unsigned long long>(bytes >> 20), static_cast<unsigned long long>(kStagePlayBudget >> 20));
+  return text;
 }
 
 int FindHero(const cStage& stage) {

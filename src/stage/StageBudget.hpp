@@ -24,7 +24,8 @@ constexpr std::uint64_t kPlacedItemBytes = 1024;
 // smallest power of two above w + 19 cells.
 std::uint64_t PlayMapCells(std::int64_t width, std::int64_t height);
 
-// The bytes the play of the stage would take by the measures above
+// With the stage reader (which refuses a stage past the budget): the bytes
+// the play of the stage would take by the measures above
 // (characters counted with their clones).
 std::uint64_t StagePlayBytes(const cStage& stage);
 
