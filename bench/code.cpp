@@ -1,6 +1,7 @@
 // The code language as a frame runs it: fifty program texts, each expanded,
 // split and evaluated anew, beside copying the same texts (the least any run
-// from the text does). The stage frame has 4 ms for everything.
+// from the text does). The stage frame has 4 ms for everything. And one text
+// of a megabyte, which has to end within a frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -44,9 +45,20 @@ void BM_CopyFiftyCodeTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyFiftyCodeTexts);
+
+// One text of a megabyte: sums of parenthesised parts and calls of "rand".
+void BM_RunMegabyteCodeText(benchmark::State& state) {
+  std::string text = "C1 = 0";
+  while (text.size() < (1u << 20)) text += " + (1 + (2 * C3)) - rand(1,6)";
+  FakeCodeValues play;
+  play.slots = {{CodeObject::My, 1}};
+  for (auto _ : state) benchmark::DoNotOptimize(RunCode(text, play).value);
+}
+BENCHMARK(BM_RunMegabyteCodeText)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv, {{"BM_RunFiftyCodeTexts", "BM_CopyFiftyCodeTexts"}},
-                              {{"BM_RunFiftyCodeTexts", bench::kFrameSeconds, "a frame"}});
+                              {{"BM_RunFiftyCodeTexts", bench::kFrameSeconds, "a frame"},
+                               {"BM_RunMegabyteCodeText", bench::kFrameSeconds, "a frame"}});
 }

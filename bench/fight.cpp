@@ -3,7 +3,8 @@
 // command on every tick, beside the same stage without shots and with flows
 // that only wait. The reference walks the same characters and shots once
 // per sub-step adding up their positions: the floor that any per-object work
-// stands on. The stage frame has 4 ms for everything.
+// stands on. The stage frame has 4 ms for everything. The shots alone, 250 to
+// 4000 in flight, show what a shot costs.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -63,10 +64,10 @@ std::unique_ptr<FightPlay> MakeFight(bool coding) {
   return b;
 }
 
-// Fires shots from the hero's row across the screen until kShots fly.
-void TopUp(FightPlay& b) {
+// Fires shots from the hero's row across the screen until `count` fly.
+void TopUp(FightPlay& b, int count = kShots) {
   const cChara& hero = *b.play->Hero();
-  while (b.play->Shots().size() < static_cast<std::size_t>(kShots)) {
+  while (b.play->Shots().size() < static_cast<std::size_t>(count)) {
     const int i = b.nFired++;
     ShotLaunch l;
     l.x = b.play->camX.pos + 40 + (i * 37) % 560;
@@ -90,6 +91,20 @@ void RunFight(benchmark::State& state, bool shots, bool coding) {
 }
 
 void BM_FightFrame(benchmark::State& state) { RunFight(state, true, true); }
+
+// The hero's shots alone, by the number in flight: the time per frame grows
+// with the shots (each meets every character) and no faster.
+void BM_ShotsInFlight(benchmark::State& state) {
+  auto b = MakeFight(false);
+  PADSTATE pad;
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (b->play->HeroDying()) b->play->SetStage(true, false);
+    TopUp(*b, count);
+    b->play->Tick(pad);
+  }
+  state.counters["shots"] = static_cast<double>(b->play->Shots().size());
+}
 void BM_CalmFrame(benchmark::State& state) { RunFight(state, false, false); }
 
 void BM_FightReference(benchmark::State& state) {
@@ -108,6 +123,7 @@ void BM_FightReference(benchmark::State& state) {
 BENCHMARK(BM_FightFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CalmFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FightReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotsInFlight)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

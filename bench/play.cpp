@@ -3,7 +3,12 @@
 // characters active of which 200 are moving block characters). The reference
 // beside them walks the same characters once per sub-step doing nothing but
 // adding up their positions: the floor that any per-character work stands on.
+// Crowds of 1000 to 64000 characters on a 4000 x 60 map, a screen of them
+// around the hero and the rest off screen, show what each character costs:
+// the time per frame grows with the count and no faster, and the counter
+// "bytes/chara" is the memory the stage and its play take per character.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 
@@ -81,6 +86,19 @@ void Reference(benchmark::State& state, int width, int height, int walkers, int 
   }
 }
 
+void BM_PlayFrameCrowd(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const std::size_t before = mallinfo2().uordblks;
+  auto b = MakePlay(4000, 60, count, 0);
+  state.counters["bytes/chara"] = static_cast<double>(mallinfo2().uordblks - before) / count;
+  PADSTATE pad;
+  for (auto _ : state) {
+    if (b->play->HeroDying()) b->play->SetStage(true, false);
+    b->play->Tick(pad);
+  }
+  state.counters["characters"] = static_cast<double>(b->play->Charas().size());
+}
+
 void BM_PlayFrameTypical(benchmark::State& state) { RunFrames(state, 20, 15, 30, 0); }
 void BM_PlayFrameStress(benchmark::State& state) { RunFrames(state, 1000, 200, 300, 200); }
 void BM_ReferenceTypical(benchmark::State& state) { Reference(state, 20, 15, 30, 0); }
@@ -90,6 +108,7 @@ BENCHMARK(BM_PlayFrameTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceTypical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameStress)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReferenceStress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameCrowd)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -124,6 +124,13 @@ class RecordReader {
   void Fail(const std::string& what);
   // The same for a bad value that starts at byte `at`.
   void FailAt(const std::string& what, std::size_t at);
+  // The same for a value the file may hold but this program refuses: more
+  // memory than its budget would follow from it. The file counts as damaged.
+  void FailOverBudget(const std::string& what) {
+    if (!stopped_) overBudget_ = true;
+    Fail(what);
+  }
+  bool OverBudget() const { return overBudget_; }
   // Prefixes the failure with where it happened ("record 3"), from the inside out.
   void AddContext(const std::string& where);
   // The file is damaged: the read stopped at a bad value.
@@ -158,6 +165,7 @@ class RecordReader {
   bool stopped_ = false;
   bool endedEarly_ = false;
   bool damageReported_ = false;
+  bool overBudget_ = false;
   std::string error_;
   std::size_t errorOffset_ = 0;
 };
@@ -287,7 +295,8 @@ bool ReadCountedArray(RecordReader& in, V& v) {
       v.assign(first, first + k);
     } else {
       v.resize(static_cast<std::size_t>(k));
-      std::memcpy(v.data(), p, bytes);
+      // An empty vector may have no storage at all: no copy from or to null.
+      if (bytes) std::memcpy(v.data(), p, bytes);
     }
     return true;
   }

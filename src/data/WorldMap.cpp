@@ -145,13 +145,21 @@ const MapPoint* PointAt(const WorldMapData& map, int x, int y) {
   return nullptr;
 }
 
-bool TerrainBlocked(const WorldMapData& map, int x, int y) {
-  if (x < 0 || y < 0 || x >= map.nWidth || y >= map.nHeight) return true;
-  const long long tile = x + (static_cast<long long>(y) << map.nPitchShift);
-  if (tile >= static_cast<long long>(map.tiles.size())) return true;
+const MapTerrain* TerrainAt(const WorldMapData& map, long long x, long long y) {
+  if (x < 0 || y < 0 || x >= map.nWidth || y >= map.nHeight) return nullptr;
+  // A row pitch of 2 to the power 32 or more (or below 1) holds no row of
+  // any array there can be: such a map has no terrain.
+  if (map.nPitchShift < 0 || map.nPitchShift > 31) return nullptr;
+  const unsigned long long tile = static_cast<unsigned long long>(x) + (static_cast<unsigned long long>(y) << map.nPitchShift);
+  if (tile >= map.tiles.size()) return nullptr;
   const int kind = map.tiles[static_cast<std::size_t>(tile)];
-  if (kind < 0 || kind >= static_cast<int>(map.terrains.size())) return true;
-  return map.terrains[static_cast<std::size_t>(kind)].bBlocked != 0;
+  if (kind < 0 || kind >= static_cast<int>(map.terrains.size())) return nullptr;
+  return &map.terrains[static_cast<std::size_t>(kind)];
+}
+
+bool TerrainBlocked(const WorldMapData& map, int x, int y) {
+  const MapTerrain* terrain = TerrainAt(map, x, y);
+  return !terrain || terrain->bBlocked != 0;
 }
 
 bool EntryCleared(const MapEntry& entry, const GameProgress& progress) {

@@ -87,6 +87,9 @@ bool LoadWorldMap(int challengeStages);
 const MapEntry* ActiveEntry(const MapPoint& point, const GameProgress& progress);
 // The first point at a cell, or null.
 const MapPoint* PointAt(const WorldMapData& map, int x, int y);
+// The terrain of a cell (x + (y << pitch shift) in the tiles); null for a
+// cell outside the map or the tiles, or an unknown terrain kind.
+const MapTerrain* TerrainAt(const WorldMapData& map, long long x, long long y);
 // Whether the terrain of a cell stops the figure (cells outside the map and
 // unknown terrain do).
 bool TerrainBlocked(const WorldMapData& map, int x, int y);

@@ -1,6 +1,8 @@
 #include "scenes/WorldMapScene.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <string>
 
 #include "core/Checked.hpp"
@@ -138,11 +140,14 @@ int cSceneWorldMap::WalkState() {
   if (dir != 0) {
     prevColumn_ = Column();
     prevRow_ = Row();
-    int c = Column(), r = Row();
-    if (dir & 1) { c = std::max(c - 1, 0); facing_ = kLeft; }
-    else if (dir & 2) { c = std::min(c + 1, std::max(map.nWidth - 1, 0)); facing_ = kRight; }
-    else if (dir & 4) { r = std::max(r - 1, 0); facing_ = kUp; }
-    else if (dir & 8) { r = std::min(r + 1, std::max(map.nHeight - 1, 0)); facing_ = kDown; }
+    // One step, held on the map; in 64 bits, as the map may have put the
+    // figure at any cell.
+    long long column = Column(), row = Row();
+    if (dir & 1) { column = std::max(column - 1, 0LL); facing_ = kLeft; }
+    else if (dir & 2) { column = std::min(column + 1, std::max(map.nWidth - 1LL, 0LL)); facing_ = kRight; }
+    else if (dir & 4) { row = std::max(row - 1, 0LL); facing_ = kUp; }
+    else if (dir & 8) { row = std::min(row + 1, std::max(map.nHeight - 1LL, 0LL)); facing_ = kDown; }
+    const int c = static_cast<int>(column), r = static_cast<int>(row);  // a step never leaves the int range
     const MapPoint* point = PointAt(map, c, r);
     const MapEntry* e = point ? ActiveEntry(*point, p) : nullptr;
     const bool blocked = e ? e->nKind == kMapWall : TerrainBlocked(map, c, r);
@@ -232,35 +237,50 @@ int cSceneWorldMap::FadeOutState() {
   return RunFadeOut();
 }
 
+namespace {
+// A blit position or source reached from map values in 64 bits; null when it
+// lies beyond what a blit can name (and so beyond any surface).
+std::optional<int> BlitCoordinate(long long v) {
+  if (v < INT_MIN / 2 || v > INT_MAX / 2) return std::nullopt;
+  return static_cast<int>(v);
+}
+}  // namespace
+
 void cSceneWorldMap::DrawMap() {
   const WorldMapData& map = WorldMap();
   DDSURFACEDATA* back = BackBuffer();
-  const int ox = Column() - 9, oy = Row() - 7;
+  // The view's top-left cell. A map may name any cell, so the arithmetic on
+  // cells is done in 64 bits.
+  const long long ox = static_cast<long long>(Column()) - 9, oy = static_cast<long long>(Row()) - 7;
   DDFillRectColour(back, 0, 0, 640, 480, static_cast<DWORD>(map.nBackColour));
   if (map.bBackPicture) {
-    const int sx = std::max(ox, 0) * kCell, sy = std::max(oy, 0) * kCell;
-    const int dx = std::max(-ox, 0) * kCell, dy = std::max(-oy, 0) * kCell;
-    DDBlt(back, dx, dy, 640 - dx, 480 - dy, &AppSurfaces()[SD_WORLDBACK], sx, sy, 0);
+    const auto sx = BlitCoordinate(std::max(ox, 0LL) * kCell), sy = BlitCoordinate(std::max(oy, 0LL) * kCell);
+    const long long dx = std::max(-ox, 0LL) * kCell, dy = std::max(-oy, 0LL) * kCell;
+    if (sx && sy && dx < 640 && dy < 480)
+      DDBlt(back, static_cast<int>(dx), static_cast<int>(dy), 640 - static_cast<int>(dx), 480 - static_cast<int>(dy),
+            &AppSurfaces()[SD_WORLDBACK], *sx, *sy, 0);
   }
   DDSURFACEDATA* chips = &AppSurfaces()[SD_WORLDMAPCHIP];
   for (int r = 0; r < kViewRows; ++r) {
     for (int c = 0; c < kViewColumns; ++c) {
-      const int x = ox + c, y = oy + r;
-      if (x < 0 || y < 0 || x >= map.nWidth || y >= map.nHeight) continue;
-      const std::size_t tile = static_cast<std::size_t>(x + (y << map.nPitchShift));
-      if (tile >= map.tiles.size()) continue;
-      const int kind = map.tiles[tile];
-      if (kind < 0 || kind >= static_cast<int>(map.terrains.size())) continue;
-      const int pic = map.terrains[static_cast<std::size_t>(kind)].nPicture;
-      DDBlt(back, c * kCell, r * kCell, kCell, kCell, chips, pic % 5 * kCell, pic / 5 * kCell, 0);
+      const MapTerrain* terrain = TerrainAt(map, ox + c, oy + r);
+      if (!terrain) continue;
+      const long long pic = terrain->nPicture;
+      const auto sy = BlitCoordinate(pic / 5 * kCell);
+      if (!sy) continue;
+      DDBlt(back, c * kCell, r * kCell, kCell, kCell, chips, static_cast<int>(pic % 5 * kCell), *sy, 0);
     }
   }
   const GameProgress& p = Progress();
   for (const MapPoint& point : map.points) {
+    const long long column = point.x - ox, row = point.y - oy;
+    if (column < -1 || column > kViewColumns || row < -1 || row > kViewRows) continue;
     const MapEntry* e = ActiveEntry(point, p);
     if (!e) continue;
-    DDBlt(back, (point.x - ox) * kCell, (point.y - oy) * kCell, kCell, kCell, &AppSurfaces()[SD_WORLDEVENT],
-          EntryCleared(*e, p) ? kCell : 0, kCell * e->nIconRow, 1);
+    const auto sy = BlitCoordinate(static_cast<long long>(kCell) * e->nIconRow);
+    if (!sy) continue;
+    DDBlt(back, static_cast<int>(column) * kCell, static_cast<int>(row) * kCell, kCell, kCell,
+          &AppSurfaces()[SD_WORLDEVENT], EntryCleared(*e, p) ? kCell : 0, *sy, 1);
   }
 }
 

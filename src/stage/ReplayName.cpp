@@ -32,6 +32,10 @@ std::string DefaultReplayName(const GameProgress& p, const platform::LocalTime& 
   if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
   base += Format("__%04d__%02d_%02d__%02d_%02d", t.year, t.month, t.day, t.hour, t.minute);
   std::string path = base + "." + kReplayExtension;
-  for (int n = 2; n <= kLastNumber && exists(path); ++n) path = base + Format(" (%d).", n) + kReplayExtension;
+  for (int n = 2; exists(path); ++n) {
+    // Every number is taken: no name is free, and none is written over.
+    if (n > kLastNumber) return {};
+    path = base + Format(" (%d).", n) + kReplayExtension;
+  }
   return path;
 }

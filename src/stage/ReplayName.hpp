@@ -14,6 +14,7 @@ struct GameProgress;
 // start-point data are enabled (before a trailing dot); in the replay folder
 // without extension; "__YYYY__MM_DD__hh_mm" and the replay extension; while
 // `exists` says a file of that name is there, " (n)" before the extension for
-// n = 2 up to 999. An empty key gives an empty name. The result is a game path.
+// n = 2 up to 999. An empty key, or a name taken up to " (999)", gives an
+// empty name. The result is a game path.
 std::string DefaultReplayName(const GameProgress& progress, const platform::LocalTime& now,
                               const std::function<bool(const std::string&)>& exists);

@@ -30,6 +30,13 @@ std::string ProposedReplayName() {
 bool SaveReplayTake(ReplayKey key, const std::string& gamePath) {
   const ReplayTake& take = Replays().Take(key);
   const std::string name = gamePath.empty() ? ProposedReplayName() : gamePath;
+  if (name.empty() && !Progress().stageFile.empty()) {
+    // A thousand replays of this stage saved within this minute: the save is
+    // refused rather than written over one of them, and the play goes on.
+    ErrorBox("リプレイを保存できません！%s のこの分のリプレイ名は (999) まですべて使われています。",
+             SjisToUtf8(Progress().stageFile).c_str());
+    return true;
+  }
   if (name.empty()) {
     LogReport("the replay has no stage to be named after; it is not saved");
     return false;

@@ -44,7 +44,9 @@ ReplaySession& Replays();
 std::string ProposedReplayName();
 // Saves a take of the running game (with the stage in play and its kept copy)
 // under a game path (empty: the proposed name). False when nothing could be
-// written (reported).
+// written (reported). When every numbered name of this minute is taken the
+// save is refused with a box and the result is true: nothing was lost and the
+// game goes on.
 bool SaveReplayTake(ReplayKey key, const std::string& gamePath);
 
 // Starts playing back a replay file: its stage, its replay and the play

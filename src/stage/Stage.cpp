@@ -1,19 +1,31 @@
 #include "stage/Stage.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "stage/CommonPalette.hpp"
 #include "stage/PaletteRefs.hpp"
+#include "stage/StageBudget.hpp"
 
 namespace {
 
+// False (the read failed as over its budget) when `bytes` of play would follow.
+bool WithinBudget(RecordReader& in, std::uint64_t bytes, const std::string& what) {
+  if (bytes <= kStagePlayBudget) return true;
+  in.FailOverBudget(what + " would need " + std::to_string(bytes >> 20) + " MiB in play, more than " +
+                    std::to_string(kStagePlayBudget >> 20));
+  return false;
+}
+
 // Placed objects: int32 count, then per object an int32 (written as 0, ignored
-// when read) and the record.
+// when read) and the record. A count whose objects alone would be over the
+// budget is refused before any of them is read.
 template <class R>
-bool ReadPlacedList(RecordReader& in, std::vector<R>& list, const FlowReadContext& ctx) {
+bool ReadPlacedList(RecordReader& in, std::vector<R>& list, const FlowReadContext& ctx, std::uint64_t bytesEach) {
   std::int32_t k = 0;
   list.clear();
   if (!in.ReadCount(k, sizeof(std::int32_t) + kMinRecordBytes)) return false;
+  if (!WithinBudget(in, static_cast<std::uint64_t>(k) * bytesEach, std::to_string(k) + " placed objects")) return false;
   return ReadRecords(in, list, k, [&](R& r) { return in.Skip(sizeof(std::int32_t)) && r.Read(in, ctx); });
 }
 
@@ -67,15 +79,25 @@ bool cStage::Read(RecordReader& in, const StageReadContext& ctx) {
 
 bool cStage::ReadParts(RecordReader& in, const StageReadContext& ctx) {
   const FlowReadContext& fc = ctx.flow;
-  if (!ReadFields(in) || !ReadCountedArray(in, recordSwitches)) return false;
+  if (!ReadFields(in)) return false;
+  // The map is made at set-up, not here: its size is checked before the rest
+  // of the file is read.
+  if (!WithinBudget(in, PlayMapCells(s.nMapWidth, s.nMapHeight) * kCellBytes,
+                    "a map of " + std::to_string(s.nMapWidth) + " x " + std::to_string(s.nMapHeight) + " blocks"))
+    return false;
+  if (!ReadCountedArray(in, recordSwitches)) return false;
   for (auto& a : areas)
     if (!a.ReadRecord(in)) return false;
   if (!ReadRecordList(in, blockPalette, fc) || !ReadRecordList(in, charaPalette, fc) ||
       !ReadRecordList(in, itemPalette, fc))
     return false;
-  if (!ReadPlacedList(in, blocks, fc) || !ReadPlacedList(in, charas, fc) || !ReadPlacedList(in, items, fc) ||
-      !ReadPlainList(in, backgrounds) || !ReadPlainList(in, texts))
+  if (!ReadPlacedList(in, blocks, fc, kPlacedBlockBytes) || !ReadPlacedList(in, charas, fc, kCharacterBytes) ||
+      !ReadPlacedList(in, items, fc, kPlacedItemBytes) || !ReadPlainList(in, backgrounds) || !ReadPlainList(in, texts))
     return false;
+  if (std::string over = StageOverBudget(*this); !over.empty()) {
+    in.FailOverBudget(over);
+    return false;
+  }
   // The end value is compared by the loader, which reads it from the end of
   // the file before the stage is read.
   std::int32_t end = 0;
@@ -159,6 +181,23 @@ void cStage::CopyPlayDataFrom(const cStage& other) {
   texts = other.texts;
   areas = other.areas;
   recordSwitches = other.recordSwitches;
+}
+
+std::uint64_t StagePlayBytes(const cStage& stage) {
+  std::uint64_t characters = 0;
+  for (const cStageChara& c : stage.charas) characters += static_cast<std::uint64_t>(std::max<int>(0, c.nClones)) + 1;
+  return PlayMapCells(stage.s.nMapWidth, stage.s.nMapHeight) * kCellBytes + stage.blocks.size() * kPlacedBlockBytes +
+         characters * kCharacterBytes + stage.items.size() * kPlacedItemBytes;
+}
+
+std::string StageOverBudget(const cStage& stage) {
+  const std::uint64_t bytes = StagePlayBytes(stage);
+  if (bytes <= kStagePlayBudget) return {};
+  char text[200];
+  std::snprintf(text, sizeof text, "a map of %d x %d blocks and %zu blocks, %zu characters, %zu items need %llu MiB in play, more than %llu MiB",
+                stage.s.nMapWidth, stage.s.nMapHeight, stage.blocks.size(), stage.charas.size(), stage.items.size(),
+                static_cast<unsigned long long>(bytes >> 20), static_cast<unsigned long long>(kStagePlayBudget >> 20));
+  return text;
 }
 
 int FindHero(const cStage& stage) {

@@ -48,9 +48,9 @@ namespace {
 enum class ReadOutcome { kRead, kFailed, kQuit };
 
 ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadContext& ctx,
-                        const StageLoader* loader, bool& newer) {
+                        const StageLoader* loader, StageReadFault& fault) {
   if (!loader || !loader->thread)
-    return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+    return ReadStageFile(path, stage, ctx, &fault) ? ReadOutcome::kRead : ReadOutcome::kFailed;
   // The loader thread reads into a stage of its own; the stage in play takes
   // it (and the newer-version refusal) only when the read was finished and not
   // abandoned by a quit.
@@ -58,12 +58,12 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
   fresh.sPath = stage.sPath;
   fresh.bVersionSearch = stage.bVersionSearch;
   bool loaded = false;
-  bool freshNewer = false;
+  StageReadFault freshFault = StageReadFault::kNone;
   if (!loader->thread->Start([&] {
-        loaded = ReadStageFile(path, fresh, ctx, &freshNewer);
+        loaded = ReadStageFile(path, fresh, ctx, &freshFault);
         return 0;
       }))
-    return ReadStageFile(path, stage, ctx, &newer) ? ReadOutcome::kRead : ReadOutcome::kFailed;
+    return ReadStageFile(path, stage, ctx, &fault) ? ReadOutcome::kRead : ReadOutcome::kFailed;
   // The calling thread's messages are handled at least once, so a quit
   // message already waiting always stops the load.
   for (;;) {
@@ -76,7 +76,7 @@ ReadOutcome ReadForPlay(const std::string& path, cStage& stage, const StageReadC
     platform::SleepMs(1);
   }
   loader->thread->Wait();
-  newer = freshNewer;
+  fault = freshFault;
   if (!loaded) return ReadOutcome::kFailed;
   stage = std::move(fresh);
   return ReadOutcome::kRead;
@@ -119,22 +119,27 @@ bool StageEndValueOk(const std::string& path) {
          end == END_MARKER;
 }
 
-bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn, bool* newer) {
-  if (newer) *newer = false;
+bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctxIn, StageReadFault* fault) {
+  if (fault) *fault = StageReadFault::kNone;
   // Stages may lie outside the game folder (named on the command line), so the
   // file is read by its disk path rather than as a game path.
   auto disk = DiskPath(path);
   std::string bytes;
   if (!disk || !ReadWholeFile(*disk, FileKind::Stage, bytes)) return false;
   // Stages keep the strict rule: a file that ends early is damaged.
-  auto in = OpenRecordBytes(std::move(bytes), path, newer);
-  if (!in) return false;
+  bool newer = false;
+  auto in = OpenRecordBytes(std::move(bytes), path, &newer);
+  if (!in) {
+    if (fault && newer) *fault = StageReadFault::kNewer;
+    return false;
+  }
   in->SetStripCR(true);
   StageReadContext ctx = ctxIn;
   ctx.flow.version = in->Version();
   cStage read;
   if (!read.Read(*in, ctx)) {
     LogReport("%s: %s at byte %zu", SjisToUtf8(path).c_str(), in->Error().c_str(), in->ErrorOffset());
+    if (fault && in->OverBudget()) *fault = StageReadFault::kOverBudget;
     return false;
   }
   read.sPath = stage.sPath;
@@ -169,14 +174,23 @@ bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage
     RequestClose();
     return false;
   }
-  bool newer = false;
-  ReadOutcome read = ReadForPlay(*path, stage, ctx, loader, newer);
+  StageReadFault fault = StageReadFault::kNone;
+  ReadOutcome read = ReadForPlay(*path, stage, ctx, loader, fault);
   if (read == ReadOutcome::kQuit) return false;
   if (read == ReadOutcome::kFailed) {
-    if (newer)
-      ReportLoadFailure(*path, true);
-    else
-      LogError("ステージファイル %s の読み込みに失敗しました！", shown.c_str());
+    switch (fault) {
+      case StageReadFault::kNewer:
+        ReportLoadFailure(*path, true);
+        break;
+      case StageReadFault::kOverBudget:
+        // A stage no author could build: damaged, as a file with a wrong end value.
+        LogError("ステージファイル %s が破損しています！", shown.c_str());
+        RequestClose();
+        break;
+      default:
+        LogError("ステージファイル %s の読み込みに失敗しました！", shown.c_str());
+        break;
+    }
     return false;
   }
   return FinishStageLoad(stage, kept, heroCopy);

@@ -37,9 +37,17 @@ std::optional<std::string> ResolveStagePath(const std::string& name, bool versio
 // A file that cannot be opened passes (the read reports it).
 bool StageEndValueOk(const std::string& path);
 
+// Why a stage file could not be read, where the messages differ.
+enum class StageReadFault {
+  kNone,
+  kNewer,       // a file of a newer version
+  kOverBudget,  // its map or objects would take more than the play's budget
+};
+
 // Reads a stage file (a game path or an absolute path) into stage. On failure
 // the stage is left as it was and the reason is in the report.
-bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctx, bool* newer = nullptr);
+bool ReadStageFile(const std::string& path, cStage& stage, const StageReadContext& ctx,
+                   StageReadFault* fault = nullptr);
 
 // Where the read runs: on `thread` while `pump` handles the calling thread's
 // messages (one round; false when it met a quit message).
@@ -52,8 +60,9 @@ struct StageLoader {
 // kept and the hero's record into heroCopy (either may be null). The read runs
 // on the loader's thread when one is given (the calling thread keeps handling
 // its messages; a quit message stops the load), otherwise on the calling
-// thread. Failures give the stage file messages; a damaged file and a stage
-// without a hero also close the main window.
+// thread. Failures give the stage file messages; a damaged file (a stage
+// over the play's budget among them) and a stage without a hero also close
+// the main window.
 bool LoadStageForPlay(const std::string& name, bool versionSearch, cStage& stage, cStage* kept,
                       cStageChara* heroCopy, const StageReadContext& ctx, const StageLoader* loader = nullptr);
 

@@ -133,6 +133,29 @@ TEST(RecordFraming, CountsLargerThanTheFileAllocateNothing) {
   EXPECT_NE(in->Error().find("does not fit"), std::string::npos);
 }
 
+TEST(RecordFraming, EmptyCountedArraysReadEmptyAndTheReadGoesOn) {
+  // An array of no elements, of each element width, before a value: nothing
+  // is copied (an empty vector has no storage to copy into) and the value
+  // after it is read in its place.
+  auto in = OpenRecordBytes(Bytes().I32(828).I32(0).I32(0).I32(0).I32(1).I32(7).I32(9).str(), "x");
+  ASSERT_NE(in, nullptr);
+  std::vector<std::int32_t> ints;
+  std::vector<std::int16_t> shorts{3};
+  std::vector<std::uint8_t> bytes{4};
+  std::vector<std::int32_t> one;
+  ASSERT_TRUE(ReadCountedArray(*in, ints));
+  ASSERT_TRUE(ReadCountedArray(*in, shorts));
+  ASSERT_TRUE(ReadCountedArray(*in, bytes));
+  ASSERT_TRUE(ReadCountedArray(*in, one));
+  EXPECT_TRUE(ints.empty());
+  EXPECT_TRUE(shorts.empty());
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(one, std::vector<std::int32_t>{7});
+  std::int32_t after = 0;
+  EXPECT_TRUE(in->ReadInt32(after));
+  EXPECT_EQ(after, 9);
+}
+
 TEST(RecordFraming, ExtraBlocksAndTextsAreReportedAndReadIntoTheFirst) {
   // Three blocks and three texts where two of each are registered: the extras
   // land in block 0 and text 0, as the bounds-testing accessor gives them.

@@ -196,11 +196,51 @@ TEST_F(CodeLanguage, AFaultKeepsEarlierAssignmentsAndStartsNoGauge) {
   EXPECT_EQ(play.deathChecks, 0);
 }
 
-TEST_F(CodeLanguage, NestingEndsSilentlyPastTwoHundredLevels) {
+TEST_F(CodeLanguage, NestingPastTwoHundredLevelsEndsWithAMessage) {
   EXPECT_EQ(Value(std::string(200, '(') + "C3" + std::string(200, ')')), 4);
-  CodeOutcome outcome = RunCode(std::string(201, '(') + "1" + std::string(201, ')'), play);
+  EXPECT_EQ(Value("rand(" + std::string(199, '(') + "2" + std::string(199, ')') + ",2)"), 2);
+  // Every "(" counts, whether it begins a token, calls "rand" or stays text.
+  const std::string deep[] = {
+      std::string(201, '(') + "1" + std::string(201, ')'),
+      "x" + std::string(201, '(') + "1" + std::string(201, ')'),
+      "C1 = 5 " + std::string(300000, '('),
+      [] {
+        std::string calls;
+        for (int i = 0; i < 201; ++i) calls += "rand(1,";
+        return calls + "1" + std::string(201, ')');
+      }(),
+  };
+  for (const std::string& text : deep) {
+    CodeOutcome outcome = RunCode(text, play);
+    ASSERT_TRUE(outcome.fault) << text.substr(0, 20);
+    EXPECT_EQ(outcome.fault->message, "括弧の入れ子が深すぎます！") << text.substr(0, 20);
+    EXPECT_FALSE(outcome.fault->debugOnly);
+  }
+  EXPECT_EQ(play.common[1], 0);  // refused before anything runs
+}
+
+// A megabyte of program text gives the value and the effects a short text of
+// the same shape gives, and a megabyte of unclosed calls the message of one.
+TEST_F(CodeLanguage, AMegabyteOfTextRunsToItsEnd) {
+  std::string sum = "C1 = 0";
+  while (sum.size() < (1u << 20)) sum += " + (1 + (1))";
+  const int32_t terms = static_cast<int32_t>((sum.size() - 6) / 12);
+  EXPECT_EQ(Value(sum), 2 * terms);
+  EXPECT_EQ(Value("C1"), 2 * terms);
+
+  std::string flat;
+  while (flat.size() < (1u << 20)) flat += "x(1) ";
+  flat += "(";
+  CodeOutcome outcome = RunCode(flat, play);
   ASSERT_TRUE(outcome.fault);
-  EXPECT_EQ(outcome.fault->message, "");
+  EXPECT_EQ(outcome.fault->message, "\")\"が見つかりません！");
+
+  std::string calls = "C2 = 0";
+  while (calls.size() < (1u << 20)) calls += " C2 = C2 + rand(1,1)";
+  EXPECT_EQ(Value(calls), 1);  // every right side reads C2 before any assignment
+  std::string chain = "C2 = 1";
+  while (chain.size() < (1u << 20)) chain += " + rand(1,1)";
+  EXPECT_EQ(Value(chain), std::min<int32_t>(999999, 1 + static_cast<int32_t>((chain.size() - 6) / 12)));
 }
 
 }  // namespace

@@ -151,6 +151,55 @@ TEST(WorldMapScene, TheFigureIsBlockedByTerrainAndWallsAndWalksOnOpenCells) {
   EXPECT_EQ(dumps.at(160)["progress"]["saveSlot"], -1);
 }
 
+// A map whose cells lie at the far ends of the int range, with a row pitch of
+// 2 to the power 40: the map draws and the figure tries every direction
+// without an overflow or an oversized shift (the sanitizer build stops on
+// either), and stays on its start cell, as no terrain can be found there.
+TEST(WorldMapScene, FarCellsAndAHugePitchDrawAndWalkWithoutFault) {
+  TempDir dir;
+  ClearingGame(dir);
+  EditSystem(dir, [](json& r) { r["storySaves"] = 0; });
+  EditMap(dir, {{5, 5}}, {Point(-2000000000, -2000000000, {Entry(1, 0, "")}), Point(2000000000, 2000000002, {Entry(1, 0, "")})});
+  EditDataFile(dir / "data" / "WorldMap.dat", [](json& j) {
+    json& r = j["record"];
+    r["width"] = 2147483647;
+    r["height"] = 2147483647;
+    r["pitchShift"] = 40;
+    r["startX"] = 2000000000;
+    r["startY"] = 2000000000;
+    r["backPicture"] = 1;
+    r["points"][1]["entries"][0]["iconRow"] = 2147483647;
+  });
+  auto dumps = PlayGame(dir, 120, {{20, "0"}, {80, "right"}, {90, "left"}, {100, "up"}, {110, "down"}});
+  ASSERT_TRUE(dumps.count(120));
+  for (int frame : {75, 120}) {
+    const json& scene = dumps.at(frame)["scene"];
+    EXPECT_EQ(scene["current"], 1) << frame;
+    EXPECT_EQ(scene["view"]["mapX"], 2000000000) << frame;
+    EXPECT_EQ(scene["view"]["mapY"], 2000000000) << frame;
+  }
+}
+
+// A stage whose map is past the play's budget, chosen on the map: it is
+// refused as a damaged stage file and the game closes in order, without
+// drawing the stage it could not set up.
+TEST(WorldMapScene, AStageOverThePlayBudgetIsRefusedAndNeverDrawn) {
+  TempDir dir;
+  stagegame::MakeGame(dir, [](json& s) {
+    stagegame::FloorAndHero(s);
+    s["settings"]["mapWidth"] = 100000;
+    s["settings"]["mapHeight"] = 100000;
+  });
+  EditSystem(dir, [](json& r) { r["storySaves"] = 0; });
+  EditMap(dir, {{5, 5}, {6, 5}}, {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")})});
+  auto dumps = PlayGame(dir, 300, {{20, "0"}, {100, "right"}, {110, "up"}, {120, "0"}});
+  const std::string report = ReadFile(dir / "Report_Game.txt");
+  EXPECT_NE(report.find("ステージファイル data\\stg4\\Default.stg4_000 が破損しています！"), std::string::npos) << report;
+  ASSERT_FALSE(dumps.empty());
+  EXPECT_LT(dumps.rbegin()->first, 300);  // closed by itself
+  for (const auto& [frame, dump] : dumps) EXPECT_NE(dump["scene"]["current"], 4) << frame;
+}
+
 // Story from the title with slot 1: step onto an automatic stage, answer the
 // question, clear it; the map comes back with the stage cleared, the path
 // behind it open, and the slot saved; "continue" returns to the same cell.

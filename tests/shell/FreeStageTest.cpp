@@ -29,10 +29,10 @@ StartResult Start(const TempDir& dir, const std::vector<std::string>& extra) {
 }
 
 // A stage with one character, on the player side (the hero) or not.
-std::string StageWithOneCharacter(bool hero) {
+std::string StageWithOneCharacter(bool hero, int width = 4, int height = 3) {
   cStage s;
-  s.s.nMapWidth = 4;
-  s.s.nMapHeight = 3;
+  s.s.nMapWidth = width;
+  s.s.nMapHeight = height;
   cStageChara c;
   c.nPicture = 1;
   c.nSide = hero ? 0 : 1;
@@ -99,6 +99,9 @@ TEST(FreeStage, BadStagesAtStart) {
       {"cut short", good.substr(0, good.size() / 2),
        "ステージファイル data\\stg4\\Free.stg4_000 が破損しています！", -1},
       {"no hero", StageWithOneCharacter(false), "主人公が配置されていないのでプレイできません！", -1},
+      // A map past the play's budget is refused before anything is made for it.
+      {"map of 100000 x 100000 blocks", StageWithOneCharacter(true, 100000, 100000),
+       "ステージファイル data\\stg4\\Free.stg4_000 が破損しています！", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -174,6 +174,9 @@ TEST(ReplayName, DefaultNames) {
       {"start values of four digits", "c03.", {true, 1234, 0}, 0, "user_data\\rpl4\\c03_c1234_0__2024__01_02__03_04.rpl4_828"},
       {"second save in the minute", "data\\stg4\\c03.", {}, 1, "user_data\\rpl4\\c03__2024__01_02__03_04 (2).rpl4_828"},
       {"third save in the minute", "data\\stg4\\c03.", {}, 2, "user_data\\rpl4\\c03__2024__01_02__03_04 (3).rpl4_828"},
+      {"999th save in the minute", "data\\stg4\\c03.", {}, 998, "user_data\\rpl4\\c03__2024__01_02__03_04 (999).rpl4_828"},
+      // The 1000th has no name left: " (999)" is never written over.
+      {"1000th save in the minute", "data\\stg4\\c03.", {}, 999, ""},
       // "表" is 95 5C in Shift_JIS: its second byte is no separator.
       {"double-byte name", "data\\stg4\\\x95\x5C.", {}, 0, "user_data\\rpl4\\\x95\x5C__2024__01_02__03_04.rpl4_828"},
       {"key without a dot", "data\\stg4\\c03", {true, 5, 2}, 0, "user_data\\rpl4\\c03_c005_2__2024__01_02__03_04.rpl4_828"},

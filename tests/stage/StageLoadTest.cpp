@@ -8,6 +8,7 @@
 #include "platform/Host.hpp"
 #include "platform/Thread.hpp"
 #include "core/Log.hpp"
+#include "stage/StageBudget.hpp"
 #include "stage/StageLoad.hpp"
 #include "stage/StageVersionWriter.hpp"
 #include "support/TestSupport.hpp"
@@ -136,8 +137,24 @@ TEST_F(StageLoadTest, Failures) {
   std::string good = oldfiles::StageFile(hero, 828);
   std::string newer = good;
   newer[0] = '\x3d';  // version 829
+  // Stages whose play would be over its budget: a 27 KB file may name a map
+  // of 100000 x 100000 blocks, a small one thousands of clones.
+  cStage hugeMap = WithHero(true);
+  hugeMap.s.nMapWidth = hugeMap.s.nMapHeight = 100000;
+  cStage wideMap = WithHero(true);
+  wideMap.s.nMapWidth = 2147483647;
+  wideMap.s.nMapHeight = 1;
+  cStage crowd = WithHero(true);
+  cStageChara clones;
+  clones.nPicture = 1;
+  clones.nSide = 1;
+  clones.nClones = 127;
+  crowd.charas.resize(kStagePlayBudget / kCharacterBytes / 64, clones);  // twice what the budget holds
   const Case cases[] = {
       {"end value", oldfiles::StageFile(hero, 174, 5), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
+      {"huge map", oldfiles::StageFile(hugeMap, 828), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
+      {"widest map", oldfiles::StageFile(wideMap, 828), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
+      {"crowd of clones", oldfiles::StageFile(crowd, 828), "ステージファイル data\\stg4\\a.stg4_000 が破損しています！"},
       {"no hero", oldfiles::StageFile(noHero, 828), "主人公が配置されていないのでプレイできません！"},
       {"cut short", oldfiles::StageFile(hero, 172).substr(0, 300),
        "ステージファイル data\\stg4\\a.stg4_000 の読み込みに失敗しました！"},
@@ -150,7 +167,44 @@ TEST_F(StageLoadTest, Failures) {
     EXPECT_FALSE(LoadStageForPlay("data\\stg4\\a.stg4_000", false, stage, nullptr, nullptr, {})) << c.what;
     EXPECT_NE(Report().find(c.message), std::string::npos) << c.what << "\n" << Report();
   }
+  EXPECT_NE(Report().find("a map of 100000 x 100000 blocks would need"), std::string::npos) << Report();
   // A missing file fails at once without a message of its own.
   cStage stage;
   EXPECT_FALSE(LoadStageForPlay("data\\stg4\\none.stg4_***", true, stage, nullptr, nullptr, {}));
+}
+
+// Every stage an author can build fits the budget, with its map, its blocks
+// and its characters counted together; a stage past it does not.
+TEST(StageBudget, RealStagesFitAndHostileOnesDoNot) {
+  struct Case {
+    const char* what;
+    int width, height, blocks, placedCharas, clones;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"one screen", 20, 15, 300, 30, 0, true},
+      {"a long stage", 32000, 200, 20000, 2000, 0, true},
+      {"a square map of 4000", 4000, 4000, 0, 100, 0, true},
+      {"a full 1000 x 200 map", 1000, 200, 200000, 2000, 3, true},
+      {"twenty thousand characters", 500, 100, 0, 20000, 0, true},
+      {"a map of 8000 x 8000", 8000, 8000, 0, 1, 0, false},
+      {"the widest map", 2147483647, 0, 0, 1, 0, false},
+      {"the tallest map", 0, 2147483647, 0, 1, 0, false},
+      {"negative sizes", -2147483647 - 1, -5, 0, 1, 0, true},
+      {"sixty thousand characters with clones", 20, 15, 0, 60001, 3, false},
+  };
+  for (const Case& c : cases) {
+    cStage s;
+    s.s.nMapWidth = c.width;
+    s.s.nMapHeight = c.height;
+    s.blocks.resize(static_cast<std::size_t>(c.blocks));
+    cStageChara chara;
+    chara.nClones = static_cast<std::int8_t>(c.clones);
+    s.charas.assign(static_cast<std::size_t>(c.placedCharas), chara);
+    EXPECT_EQ(StageOverBudget(s).empty(), c.fits) << c.what << ": " << StageOverBudget(s);
+    EXPECT_EQ(StagePlayBytes(s) <= kStagePlayBudget, c.fits) << c.what;
+  }
+  // The play map of a 25 x 3 map: 23 rows of a pitch of 64.
+  EXPECT_EQ(PlayMapCells(25, 3), 23u * 64u);
+  EXPECT_EQ(PlayMapCells(12, 0), 20u * 32u);
 }

@@ -17,7 +17,6 @@ struct CodeContext {
   CodeChara self;                // "my"
   std::string_view program;      // the whole text as written (Shift_JIS)
   std::optional<CodeFault> fault;
-  int depth = 0;  // parenthesised parts and "rand" arguments being run
 
   void Fail(std::string message, bool debugOnly = false) { fault = CodeFault{std::move(message), debugOnly}; }
 };

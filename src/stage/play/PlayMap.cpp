@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <new>
 
+#include "stage/StageBudget.hpp"
 #include "stage/play/PlayCamera.hpp"
 
+static_assert(sizeof(StageCell) == kCellBytes, "the stage budget counts cells at their size");
+
 bool PlayMap::Build(int mapWidth, int mapHeight, double boundX, double boundY) {
+  // A stage read from a file is refused past the budget before it gets here;
+  // any other map that large is refused as memory that cannot be had.
+  if (PlayMapCells(mapWidth, mapHeight) * kCellBytes > kStagePlayBudget) {
+    cells_.clear();
+    return false;
+  }
   columns_ = std::max(0, mapWidth) + 2 * kMapMarginBlocks;
   rows_ = std::max(0, mapHeight) + 2 * kMapMarginBlocks;
   pitch_ = 1;

@@ -256,14 +256,17 @@ bool cPlay::ShotTouchesBlock(const cShot& sh) {
 int cPlay::AttackContacts() {
   const bool onScreenOnly = stage_.s.bContactsOnScreen != 0;
   int answer = 0;
+  // A copy of each list met (a death takes the character out of its list),
+  // made in one buffer for the whole pass.
+  std::vector<int> ids;
   for (int f = 0; f < kForceCount; ++f) {
     for (std::size_t i = 0; i < shots_.size(); ++i) {
       cShot& sh = *shots_[i];
       if (sh.nForce != f || sh.bFinished || (onScreenOnly && !OnScreen(sh.Box()))) continue;
       for (int g = 0; g < kForceCount && !sh.bFinished; ++g) {
         if (g == f) continue;
-        // A copy: a death takes the character out of its list.
-        const std::vector<int> ids = forces_[static_cast<std::size_t>(g)];
+        const std::vector<int>& list = forces_[static_cast<std::size_t>(g)];
+        ids.assign(list.begin(), list.end());
         for (int id : ids) {
           cChara* m = FindChara(id);
           if (!m || sh.bFinished) continue;
@@ -334,18 +337,31 @@ int cPlay::ShotHits(cShot& sh, cChara& m) {
 }
 
 void cPlay::ShotsAgainstEachOther() {
-  for (std::size_t i = 0; i < shots_.size(); ++i) {
-    for (std::size_t j = 0; j < shots_.size(); ++j) {
+  // Only a pair with a shootable shot in it can end a shot. The pairs are met
+  // in the order of a walk over every pair (i, then j), but a shot that is
+  // not shootable only meets the shootable ones: the work grows with the
+  // shots times the shootable shots, not with the shots squared.
+  std::vector<std::size_t> shootable;
+  for (std::size_t i = 0; i < shots_.size(); ++i)
+    if (shots_[i]->rec.bShootable) shootable.push_back(i);
+  auto meet = [](cShot& p, cShot& q) {
+    if (p.nForce >= q.nForce || p.bFinished || q.bFinished) return;
+    if (!p.rec.bShootable && !q.rec.bShootable) return;
+    if (!p.Box().Overlaps(q.Box())) return;
+    if (p.rec.bShootable && q.rec.bShootable) {
+      if (p.rec.nVanish <= q.rec.nVanish) p.bFinished = true;
+      if (q.rec.nVanish <= p.rec.nVanish) q.bFinished = true;
+    } else {
+      (p.rec.bShootable ? p : q).bFinished = true;
+    }
+  };
+  if (!shootable.empty()) {
+    for (std::size_t i = 0; i < shots_.size(); ++i) {
       cShot& p = *shots_[i];
-      cShot& q = *shots_[j];
-      if (p.nForce >= q.nForce || p.bFinished || q.bFinished) continue;
-      if (!p.rec.bShootable && !q.rec.bShootable) continue;
-      if (!p.Box().Overlaps(q.Box())) continue;
-      if (p.rec.bShootable && q.rec.bShootable) {
-        if (p.rec.nVanish <= q.rec.nVanish) p.bFinished = true;
-        if (q.rec.nVanish <= p.rec.nVanish) q.bFinished = true;
+      if (p.rec.bShootable) {
+        for (std::size_t j = 0; j < shots_.size(); ++j) meet(p, *shots_[j]);
       } else {
-        (p.rec.bShootable ? p : q).bFinished = true;
+        for (std::size_t j : shootable) meet(p, *shots_[j]);
       }
     }
   }

@@ -90,8 +90,13 @@ bool cStageScene::Services::LoadPicture(int number, int& w, int& h) {
 }
 
 cStageScene::cStageScene(StageSceneHooks hooks) : cScene(kSceneStage), hooks_(std::move(hooks)), services_(*this) {
+  // A stage whose set-up was refused has no play to draw or run: its frames
+  // do nothing until the close it asked for comes.
   auto route = [](int (cStageScene::*f)()) {
-    return [f](cScene& s) { return (static_cast<cStageScene&>(s).*f)(); };
+    return [f](cScene& s) {
+      auto& scene = static_cast<cStageScene&>(s);
+      return scene.refused_ ? 1 : (scene.*f)();
+    };
   };
   routines = {route(&cStageScene::FadeInState),   route(&cStageScene::StartState),
               route(&cStageScene::PlayState),     route(&cStageScene::PauseState),
@@ -130,6 +135,7 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   ReplaySession& replays = Replays();
   if (play_->bReplayPlayback) {
     if (loadStage && !ReloadPlayback()) {
+      refused_ = true;
       PostClose();
       return;
     }
@@ -146,6 +152,7 @@ void cStageScene::SetStage(bool loadStage, bool restartMusic) {
   settingUp_ = true;
   const bool built = play_->SetStage(loadStage, restartMusic);
   settingUp_ = false;
+  refused_ = !built;
   if (!built) {
     PostClose();
     return;

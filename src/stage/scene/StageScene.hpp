@@ -177,6 +177,7 @@ class cStageScene : public cScene {
   ScreenEffectView screenEffect_;
   bool waiting_ = false;  // a modal wait runs: its frames are frozen
   bool settingUp_ = false;  // the play's SetStage runs
+  bool refused_ = false;    // the last set-up failed: nothing is drawn or run
   StageMenu menu_;
   int counter_ = 0;
   int banner_ = -1;
