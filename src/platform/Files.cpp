@@ -235,7 +235,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".tmp-%d-%u", static_cast<int>(::getpid()), counter++);
     temp = split->name + suffix;

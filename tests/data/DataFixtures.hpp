@@ -2,6 +2,8 @@
 // Small builders for data files of any version, and a fixture that runs a
 // test inside its own game folder.
 #include <gtest/gtest.h>
+
+#include "support/FileSizeLimit.hpp"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,30 +99,6 @@ class GameDirTest : public ::testing::Test {
 
   testsupport::TempDir dir_;
   std::filesystem::path old_;
-};
-
-// While it lives, no file of this process or the programs it starts can grow
-// past `bytes` (a write there fails as on a full disk, and root is no
-// exception, unlike for permissions).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, old_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*old_)(int) = nullptr;
 };
 
 }  // namespace datatest

@@ -226,7 +226,7 @@ TEST_F(PlayerFiles, AFailedWriteKeepsTheOldFile) {
   // The new file cannot be written whole (as on a full disk).
   b.nDrawPath = 1;
   {
-    datatest::FileSizeLimit limit(8);
+    testsupport::FileSizeLimit limit(8);
     EXPECT_FALSE(SaveRecordFile(b, paths::kBoot));
   }
   EXPECT_EQ(Read("user_data/Boot.dat"), before);

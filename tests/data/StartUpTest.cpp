@@ -77,7 +77,7 @@ TEST_F(StartUp, FailedCopyLeavesNoDataFolderBehind) {
   // half-way, at the first stage.
   testsupport::RunResult r;
   {
-    datatest::FileSizeLimit limit(16 * 1024);
+    testsupport::FileSizeLimit limit(16 * 1024);
     r = Start();
   }
   EXPECT_EQ(r.exitCode, 0);

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "scenes/SceneGame.hpp"
+#include "support/FileSizeLimit.hpp"
 #include "support/Screenshot.hpp"
 
 namespace {
@@ -236,6 +238,7 @@ TEST(WorldMapScene, AClearedStageOpensThePathAndContinueResumesOnTheSameCell) {
 
 // The map menu saves to slot 2 after the question; a write that fails keeps
 // the old file whole.
+constexpr rlim_t kDumpRoom = 6000;
 TEST(MapMenuScene, SaveToASlotWritesItAndAFailedWriteKeepsTheOldFile) {
   for (bool failing : {false, true}) {
     SCOPED_TRACE(failing ? "failing write" : "write");
@@ -243,16 +246,26 @@ TEST(MapMenuScene, SaveToASlotWritesItAndAFailedWriteKeepsTheOldFile) {
     ClearingGame(dir);
     EditMap(dir, {{5, 5}, {6, 5}}, {});
     const auto slot2 = dir / "user_data" / "story" / "Story02.dat";
+    std::string old;
     if (failing) {
-      std::filesystem::create_directories(dir / "user_data" / "story" / "Story02.dat.tmp");
-      WriteFile(slot2, "old");
+      // A slot saved before, which the failed write must leave as it is.
+      WriteFile(dir / "old.json", R"({"kind":"GameProgress","version":828,"record":{"mapX":7,"mapY":5}})");
+      std::filesystem::create_directories(slot2.parent_path());
+      auto built = testsupport::RunProgram(testsupport::EnvPath("TARVIK_DATA_BIN"),
+                                           {"build", (dir / "old.json").string(), slot2.string()});
+      ASSERT_EQ(built.exitCode, 0) << built.out;
+      old = ReadFile(slot2);
     }
+    // A save fails as on a full disk: no file may grow past what the state
+    // dumps need, and a story save needs more.
+    std::optional<testsupport::FileSizeLimit> full;
+    if (failing) full.emplace(kDumpRoom);
     // New game in slot 1, walk right, open the menu, save, slot 2, "save", back.
     auto dumps = PlayGame(dir, 250, {{20, "0"}, {40, "0"}, {100, "right"}, {110, "1"}, {150, "0"}, {160, "down"},
                                 {170, "0"}, {180, "up"}, {190, "0"}, {200, "1"}, {210, "1"}});
     EXPECT_EQ(ScenePath(dumps), (std::vector<int>{0, 1, 2, 1}));
     if (failing) {
-      EXPECT_EQ(ReadFile(slot2), "old");
+      EXPECT_EQ(ReadFile(slot2), old);
       EXPECT_EQ(dumps.at(195)["progress"]["saveSlot"], 1);
       continue;
     }
@@ -416,6 +429,9 @@ TEST(StageScene, GameOverReturnsToATitleThatStillWorks) {
   EditSystem(dir, [](json& r) {
     r["storySaves"] = 0;
     r["lives"][0] = 1;
+    // A death goes straight on, without the story's retry question.
+    r["storyRetry"] = 0;
+    r["storyBackToMap"] = 0;
   });
   EditMap(dir, {{5, 5}, {6, 5}}, {Point(6, 5, {Entry(0, 1, "data\\stg4\\Default.stg4")})});
   auto dumps = PlayGame(dir, kGameOverFrames, {{20, "0"}, {80, "right"}, {90, "up"}, {100, "0"},

@@ -49,9 +49,9 @@ TEST_F(DataTool, EveryFileOfTheDefaultProjectRoundTrips) {
     int files;
   };
   const Folder folders[] = {
-      // System.dat, ten database files, the world map, the common palette, five stages and their
+      // System.dat, ten database files, the world map, the common palette, eleven stages and
       // five challenge copies
-      {fs::path(testsupport::EnvPath("TARVIK_DEFAULT_GAME")) / "default", 23},
+      {fs::path(testsupport::EnvPath("TARVIK_DEFAULT_GAME")) / "default", 29},
       // The record files the repository keeps as seeds of the record reader's fuzzing: the
       // database files, System.dat, Option.dat and a story slot
       {fs::path(testsupport::EnvPath("TARVIK_SOURCE")) / "fuzz" / "corpus" / "records", 13},
@@ -284,8 +284,8 @@ TEST_F(DataTool, TheAsLoadedViewAppliesEveryLoadRuleOfThePlayer) {
     j["record"]["startX"] = 3;
     j["record"]["startY"] = 2;
   });
-  // The default map is 39 x 29 cells.
-  BuildAndRoundTrip("Story01.dat", R"({"kind":"GameProgress","record":{"mapX":40,"mapY":29}})");
+  // A position far outside the default map.
+  BuildAndRoundTrip("Story01.dat", R"({"kind":"GameProgress","record":{"mapX":1000,"mapY":1000}})");
   fs::path option = dir_ / "Option.dat";
   WriteFile(option, Bytes().I32(828).I32(4).I32(0).I32(1).I32(7).I32(0).I32(1).I32(7).Raw("a\r\nb\0c\0", 7).str());
   ExpectRoundTrip(option);
@@ -296,7 +296,7 @@ TEST_F(DataTool, TheAsLoadedViewAppliesEveryLoadRuleOfThePlayer) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     return nlohmann::json::parse(r.out)["record"];
   };
-  EXPECT_EQ(dump(dir_ / "Story01.dat", false)["mapX"], 40);
+  EXPECT_EQ(dump(dir_ / "Story01.dat", false)["mapX"], 1000);
   const auto story = dump(dir_ / "Story01.dat", true);
   EXPECT_EQ(story["mapX"], 3);
   EXPECT_EQ(story["mapY"], 2);
