@@ -11,6 +11,9 @@
 // fontconfig leaves a few bytes of its system configuration parsing
 // unreachable (a leak inside the library); sanitizer builds do not count it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Nor does it list the suppression at exit: the tools' output (JSON on the
+// terminal) stays what the normal build prints.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace platform {

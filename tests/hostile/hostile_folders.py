@@ -36,7 +36,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "plays"))
 from check_play import last_frame  # noqa: E402  (the frames an input script names)
 
 PLAY_SCRIPT = os.path.join(HERE, "..", "plays", "Default.input")
-PEAK_MEMORY_MB = 300
+# A build whose checks keep memory of their own (the sanitizers' shadow and
+# quarantine) raises the bound through TARVIK_PEAK_MEMORY_MB.
+PEAK_MEMORY_MB = float(os.environ.get("TARVIK_PEAK_MEMORY_MB", "300"))
 SECONDS = {"title": 5, "play": 20}
 VK_F12 = 123
 WM_KEYDOWN, WM_KEYUP = 256, 257
