@@ -11,7 +11,7 @@ declare -A own=()
 for arg in "${@:3}"; do own[${arg%%=*}]=${arg#*=}; done
 slots=${FUZZ_JOBS:-$(nproc)}
 logs=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$logs"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$logs"' EXIT
 
 fuzz_one() {
   local bin=$1 name time corpus work
