@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/Log.hpp"
@@ -10,8 +11,9 @@
 namespace {
 constexpr int kFrameSamples = kMixRate / 60;  // 735: one frame of the game
 
-void PutLe(std::ofstream& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+// v as `bytes` little-endian bytes at out.
+void PutLe(unsigned char* out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
 }
 }  // namespace
 
@@ -22,39 +24,39 @@ void ConvertToInt16(const float* in, std::int16_t* out, int samples) {
   }
 }
 
-bool WavWriter::Open(const std::string& path) {
-  out_.open(path, std::ios::binary | std::ios::trunc);
-  if (!out_) return false;
+bool WavWriter::Open(const std::string& path, std::string& error) {
+  file_ = platform::PendingFile::Create(path, error);
+  if (!file_) return false;
   dataBytes_ = 0;
-  out_.write("RIFF", 4);
-  PutLe(out_, 36, 4);
-  out_.write("WAVEfmt ", 8);
-  PutLe(out_, 16, 4);
-  PutLe(out_, 1, 2);
-  PutLe(out_, 2, 2);
-  PutLe(out_, kMixRate, 4);
-  PutLe(out_, kMixRate * 4, 4);
-  PutLe(out_, 4, 2);
-  PutLe(out_, 16, 2);
-  out_.write("data", 4);
-  PutLe(out_, 0, 4);
-  return static_cast<bool>(out_);
+  // The header with empty sizes; Close fills them in.
+  unsigned char header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
+  PutLe(header + 4, 36, 4);
+  PutLe(header + 16, 16, 4);
+  PutLe(header + 20, 1, 2);  // PCM
+  PutLe(header + 22, 2, 2);  // stereo
+  PutLe(header + 24, kMixRate, 4);
+  PutLe(header + 28, kMixRate * 4, 4);
+  PutLe(header + 32, 4, 2);
+  PutLe(header + 34, 16, 2);
+  std::memcpy(header + 36, "data", 4);
+  return file_->Write(header, sizeof header);
 }
 
 void WavWriter::Write(const std::int16_t* frames, int count) {
-  out_.write(reinterpret_cast<const char*>(frames), static_cast<std::streamsize>(count) * 4);
+  file_->Write(frames, static_cast<std::size_t>(count) * 4);
   dataBytes_ += static_cast<std::uint64_t>(count) * 4;
 }
 
-bool WavWriter::Close() {
-  if (!out_.is_open()) return true;
+bool WavWriter::Close(std::string& error) {
+  if (!file_) return true;
   auto data = static_cast<std::uint32_t>(std::min<std::uint64_t>(dataBytes_, 0xFFFFFFFFull - 36));
-  out_.seekp(4);
-  PutLe(out_, data + 36, 4);
-  out_.seekp(40);
-  PutLe(out_, data, 4);
-  bool ok = static_cast<bool>(out_);
-  out_.close();
+  unsigned char size[4];
+  PutLe(size, data + 36, 4);
+  file_->WriteAt(4, size, 4);
+  PutLe(size, data, 4);
+  file_->WriteAt(40, size, 4);
+  const bool ok = file_->Commit(error);
+  file_.reset();
   return ok;
 }
 
@@ -63,9 +65,7 @@ AudioOut::~AudioOut() { Close(); }
 
 bool AudioOut::Open(std::string& error) {
   if (!filePath_.empty()) {
-    if (file_.Open(filePath_)) return true;
-    error = "cannot write " + filePath_;
-    return false;
+    return file_.Open(filePath_, error);
   }
   device_ = platform::AudioDevice::Open(
       kMixRate,
@@ -85,7 +85,8 @@ bool AudioOut::Open(std::string& error) {
 
 void AudioOut::Close() {
   device_.reset();
-  file_.Close();
+  std::string error;
+  if (!file_.Close(error)) LogReport("the mix is not saved: %s", error.c_str());
 }
 
 void AudioOut::FrameDone() {

@@ -4,27 +4,29 @@
 // same file every time), or nowhere (silence). Also holds the program's one
 // mixer.
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/Mixer.hpp"
+#include "platform/Files.hpp"
 
 namespace platform {
 class AudioDevice;
 }
 
 // A 16-bit stereo wave file at kMixRate, its sizes filled in when closed.
+// It stands at its name only once closed, whole.
 class WavWriter {
  public:
-  bool Open(const std::string& path);
+  bool Open(const std::string& path, std::string& error);
   void Write(const std::int16_t* frames, int count);
-  bool Close();
-  bool IsOpen() const { return out_.is_open(); }
+  bool Close(std::string& error);
+  bool IsOpen() const { return file_.has_value(); }
 
  private:
-  std::ofstream out_;
+  std::optional<platform::PendingFile> file_;
   std::uint64_t dataBytes_ = 0;
 };
 

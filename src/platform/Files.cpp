@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "platform/UniqueFd.hpp"
@@ -216,20 +217,25 @@ ReadStatus ReadFileCapped(const std::string& path, std::uint64_t maxBytes, std::
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& error) {
+  auto file = PendingFile::Create(path, error);
+  return file && file->Write(bytes.data(), bytes.size()) && file->Commit(error);
+}
+
+std::optional<PendingFile> PendingFile::Create(const std::string& path, std::string& error) {
   auto split = SplitLast(path);
   if (!split) {
     error = "cannot write " + path + ": not a file name";
-    return false;
+    return std::nullopt;
   }
   Fd dir(OpenFolderOf(*split));
   if (dir.fd < 0) {
     error = Why("cannot write " + path, errno);
-    return false;
+    return std::nullopt;
   }
-  const char* name = split->name.c_str();
   mode_t mode = 0644;
   struct stat old {};
-  if (::fstatat(dir.fd, name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+  if (::fstatat(dir.fd, split->name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode))
+    mode = old.st_mode & 07777;
   // A name of this write's own: made exclusively, so no file or link that
   // stands in the folder is ever opened.
   static std::atomic<unsigned> counter{0};
@@ -244,28 +250,92 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   }
   if (fd < 0) {
     error = Why("cannot create a temporary file for " + path, errno);
+    return std::nullopt;
+  }
+  const int dirFd = dir.fd;
+  dir.fd = -1;
+  return PendingFile(dirFd, fd, path, split->name, temp, mode);
+}
+
+PendingFile::PendingFile(int dirFd, int fd, std::string path, std::string name, std::string temp, unsigned mode)
+    : dirFd_(dirFd), fd_(fd), path_(std::move(path)), name_(std::move(name)), temp_(std::move(temp)), mode_(mode) {}
+
+PendingFile::PendingFile(PendingFile&& other) noexcept { *this = std::move(other); }
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    dirFd_ = other.dirFd_;
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    name_ = std::move(other.name_);
+    temp_ = std::move(other.temp_);
+    mode_ = other.mode_;
+    writeErrno_ = other.writeErrno_;
+    other.dirFd_ = other.fd_ = -1;
+  }
+  return *this;
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+void PendingFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlinkat(dirFd_, temp_.c_str(), 0);
+  }
+  if (dirFd_ >= 0) ::close(dirFd_);
+  fd_ = dirFd_ = -1;
+}
+
+bool PendingFile::Write(const void* bytes, std::size_t n) {
+  if (fd_ < 0 || writeErrno_ != 0) return false;
+  if (!WriteAll(fd_, static_cast<const char*>(bytes), n)) writeErrno_ = errno != 0 ? errno : EIO;
+  return writeErrno_ == 0;
+}
+
+bool PendingFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t n) {
+  if (fd_ < 0 || writeErrno_ != 0) return false;
+  const char* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd_, p, n, static_cast<off_t>(offset));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      writeErrno_ = w < 0 ? errno : EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+    offset += static_cast<std::uint64_t>(w);
+  }
+  return true;
+}
+
+bool PendingFile::Commit(std::string& error) {
+  if (fd_ < 0) {
+    error = "cannot write " + path_ + ": already put in place";
     return false;
   }
-  Fd f(fd);
   // The bytes reach the disk before the name points at them.
-  bool ok = WriteAll(f.fd, bytes.data(), bytes.size()) && ::fchmod(f.fd, mode) == 0 && ::fsync(f.fd) == 0;
-  int savedErrno = errno;
-  ok = ::close(f.fd) == 0 && ok;
-  f.fd = -1;
+  bool ok = writeErrno_ == 0 && ::fchmod(fd_, mode_) == 0 && ::fsync(fd_) == 0;
+  int savedErrno = writeErrno_ != 0 ? writeErrno_ : errno;
+  ok = ::close(fd_) == 0 && ok;
+  fd_ = -1;
   // The rename replaces whatever stands at the name (a link included) and
   // never writes through it.
-  if (ok && ::renameat(dir.fd, temp.c_str(), dir.fd, name) != 0) {
+  if (ok && ::renameat(dirFd_, temp_.c_str(), dirFd_, name_.c_str()) != 0) {
     ok = false;
     savedErrno = errno;
   }
   if (!ok) {
-    ::unlinkat(dir.fd, temp.c_str(), 0);
-    error = "cannot write " + path + ": " + std::strerror(savedErrno);
-    return false;
+    ::unlinkat(dirFd_, temp_.c_str(), 0);
+    error = "cannot write " + path_ + ": " + std::strerror(savedErrno);
+  } else {
+    // The rename itself reaches the disk with the folder.
+    ::fsync(dirFd_);
   }
-  // The rename itself reaches the disk with the folder.
-  ::fsync(dir.fd);
-  return true;
+  Discard();
+  return ok;
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {

@@ -57,6 +57,31 @@ ReadStatus ReadFileCapped(const std::string& path, std::uint64_t maxBytes, std::
 // says why.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string& error);
 
+// A file written in parts and put in place at once, as WriteFileAtomic puts
+// its bytes: the parts go to a fresh temporary of its own beside path, and
+// Commit flushes it and renames it over path. Dropped uncommitted, the
+// temporary goes and path is untouched.
+class PendingFile {
+ public:
+  static std::optional<PendingFile> Create(const std::string& path, std::string& error);
+  PendingFile(PendingFile&& other) noexcept;
+  PendingFile& operator=(PendingFile&& other) noexcept;
+  ~PendingFile();
+  // Appends bytes; false once a write failed (Commit then fails too, saying why).
+  bool Write(const void* bytes, std::size_t n);
+  // Writes bytes at offset, leaving the append position where it was.
+  bool WriteAt(std::uint64_t offset, const void* bytes, std::size_t n);
+  bool Commit(std::string& error);
+
+ private:
+  PendingFile(int dirFd, int fd, std::string path, std::string name, std::string temp, unsigned mode);
+  void Discard();
+  int dirFd_ = -1, fd_ = -1;
+  std::string path_, name_, temp_;
+  unsigned mode_ = 0644;
+  int writeErrno_ = 0;  // why the first failed write failed
+};
+
 // Appends a line to the regular file at path (made when missing), never
 // through a link. False when it cannot.
 bool AppendToFile(const std::string& path, const std::string& bytes);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/FolderCopy.hpp"
 #include "platform/Files.hpp"
@@ -132,6 +133,39 @@ TEST_P(SafeFiles, WritesNeverGoThroughALink) {
     ++entries;
   }
   EXPECT_EQ(entries, 101u + 5u);  // the links, Save, Option, link.log, fifo.log, a
+  g.ExpectOutsideUntouched();
+}
+
+// A file written in parts (the mix of --audio-out) stands at its name only
+// once put in place, whole; dropped before, it leaves the old file as it was
+// and no temporary behind.
+TEST_P(SafeFiles, AFileWrittenInPartsAppearsOnlyWhenPutInPlace) {
+  HostileGame g;
+  const fs::path u = g.game / "user_data";
+  testsupport::WriteFile(u / "mix.wav", "old");
+  std::string error;
+  {
+    auto dropped = platform::PendingFile::Create("user_data/mix.wav", error);
+    ASSERT_TRUE(dropped) << error;
+    EXPECT_TRUE(dropped->Write("half", 4));
+  }
+  EXPECT_EQ(testsupport::ReadFile(u / "mix.wav"), "old");
+  auto file = platform::PendingFile::Create("user_data/mix.wav", error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_TRUE(file->Write("head....", 8));
+  EXPECT_TRUE(file->Write("body", 4));
+  EXPECT_TRUE(file->WriteAt(4, "1234", 4));
+  EXPECT_TRUE(file->Write("!", 1));  // the append position stayed at the end
+  EXPECT_EQ(testsupport::ReadFile(u / "mix.wav"), "old");
+  EXPECT_TRUE(file->Commit(error)) << error;
+  EXPECT_EQ(testsupport::ReadFile(u / "mix.wav"), "head1234body!");
+  EXPECT_EQ(std::distance(fs::directory_iterator(u), fs::directory_iterator()), 1);
+  // The target a link out: replaced, its target untouched.
+  fs::create_symlink(g.outside / "secret.txt", u / "linked.wav");
+  auto linked = platform::PendingFile::Create("user_data/linked.wav", error);
+  ASSERT_TRUE(linked) << error;
+  EXPECT_TRUE(linked->Write("mix", 3) && linked->Commit(error)) << error;
+  EXPECT_FALSE(fs::is_symlink(u / "linked.wav"));
   g.ExpectOutsideUntouched();
 }
 
