@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/Files.hpp"
 #include "platform/MessageBox.hpp"
@@ -12,6 +13,7 @@
 namespace {
 std::mutex gLogMutex;
 std::string gReportPath;
+std::function<void(const std::string&)> gReportListener;
 std::string gChannelPath;
 bool gChannelOn = false;
 bool gChannelFirst = true;
@@ -38,6 +40,7 @@ int AppendLine(const std::string& path, const std::string& text) {
 
 int WriteReport(const std::string& text) {
   std::lock_guard lock(gLogMutex);
+  if (gReportListener) gReportListener(text);
   return AppendLine(gReportPath, text);
 }
 
@@ -79,6 +82,11 @@ bool InitReport(const std::string& path) {
 }
 
 const std::string& ReportPath() { return gReportPath; }
+
+void SetReportListener(std::function<void(const std::string& line)> listener) {
+  std::lock_guard lock(gLogMutex);
+  gReportListener = std::move(listener);
+}
 
 void InitErrorChannel(const std::string& path, bool on) {
   std::lock_guard lock(gLogMutex);

@@ -12,6 +12,10 @@
 // current folder) and creates it empty. False if it cannot be created.
 bool InitReport(const std::string& path);
 const std::string& ReportPath();
+// Every report line is also handed to this listener, with or without a report
+// file (the data tool's check takes the player's own words for what it
+// refused this way); an empty listener stops it.
+void SetReportListener(std::function<void(const std::string& line)> listener);
 // The error channel: path and switch, set once at start. Off unless the build
 // turns it on.
 void InitErrorChannel(const std::string& path, bool on);

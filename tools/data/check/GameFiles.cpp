@@ -2,39 +2,30 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "audio/Smf.hpp"
 #include "audio/Wave.hpp"
 #include "core/Log.hpp"
 #include "core/Text.hpp"
 #include "data/GamePath.hpp"
+#include "platform/Files.hpp"
 #include "platform/OggDecoder.hpp"
 #include "render/BmpFile.hpp"
 
 namespace fs = std::filesystem;
 
 ReportCapture::ReportCapture() {
-  std::error_code ec;
-  fs::path dir = fs::temp_directory_path(ec);
-  path_ = (dir / ("tarvik-check-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".txt")).string();
-  InitReport(path_);
+  SetReportListener([this](const std::string& line) {
+    if (!pending_.empty()) pending_ += ' ';
+    pending_ += line;
+  });
 }
 
-ReportCapture::~ReportCapture() {
-  std::error_code ec;
-  fs::remove(path_, ec);
-}
+ReportCapture::~ReportCapture() { SetReportListener(nullptr); }
 
 std::string ReportCapture::Take() {
-  std::ifstream f(path_, std::ios::binary);
-  std::stringstream all;
-  all << f.rdbuf();
-  std::string text = all.str();
-  if (text.size() <= taken_) return {};
-  std::string fresh = text.substr(taken_);
-  taken_ = text.size();
+  std::string fresh = std::move(pending_);
+  pending_.clear();
   while (!fresh.empty() && (fresh.back() == '\n' || fresh.back() == '\r')) fresh.pop_back();
   // One finding, one line: the report's lines joined.
   for (char& c : fresh)
@@ -123,25 +114,24 @@ std::optional<std::string> GameFiles::Read(const std::string& gamePath, FileKind
                   "\"" + shown + "\" separates folders with '/' where the game's paths use '\\' (on disk: \"" +
                       DiskShown(found.path) + "\")");
 
-  std::error_code ec;
-  const fs::file_status st = fs::status(found.path, ec);
-  if (ec || !fs::is_regular_file(st)) {
+  // Read as the player reads it: only a regular file, never past its kind's cap.
+  std::string bytes;
+  std::uint64_t size = 0;
+  const platform::ReadStatus status = platform::ReadFileCapped(found.path, MaxFileBytes(kind), bytes, size);
+  if (status == platform::ReadStatus::NotRegular || status == platform::ReadStatus::Missing) {
     findings_.Add(Severity::Error, "refused", at,
                   "\"" + shown + "\" is not a regular file (a folder, FIFO, device or broken link); the player refuses it");
     return std::nullopt;
   }
-  const std::uintmax_t size = fs::file_size(found.path, ec);
-  if (!ec && size > MaxFileBytes(kind)) {
+  if (status == platform::ReadStatus::TooLarge) {
     findings_.Add(Severity::Error, "refused", at,
                   "\"" + shown + "\" is too large: " + std::to_string(size) + " bytes, where a " + FileKindName(kind) +
                       " may hold " + std::to_string(MaxFileBytes(kind)));
     return std::nullopt;
   }
-  std::string bytes;
-  if (!ReadWholeFile(found.path, kind, bytes)) {
-    std::string why = report_.Take();
+  if (status != platform::ReadStatus::Ok) {
     findings_.Add(Severity::Error, "refused", at,
-                  "\"" + shown + "\" cannot be read" + (why.empty() ? std::string() : ": " + why));
+                  "\"" + shown + "\" cannot be read: " + platform::ReadStatusText(status));
     return std::nullopt;
   }
   return bytes;

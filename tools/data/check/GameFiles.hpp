@@ -10,17 +10,18 @@
 #include "core/FileRead.hpp"
 
 // The lines the player's loaders write to the report while the check runs:
-// the report goes to a temporary file, and each Take gives what was written
-// since the last one (the player's own words for what it refused).
+// each Take gives those written since the last one, joined into one line (the
+// player's own words for what it refused).
 class ReportCapture {
  public:
   ReportCapture();
   ~ReportCapture();
+  ReportCapture(const ReportCapture&) = delete;
+  ReportCapture& operator=(const ReportCapture&) = delete;
   std::string Take();
 
  private:
-  std::string path_;
-  std::size_t taken_ = 0;
+  std::string pending_;
 };
 
 // What a referred file is decoded as.
