@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "ui/Dialog.hpp"
-
-// The files of a game folder with one of the extension kinds ("rpl4_" takes
-// *.rpl4_*), as Shift_JIS names sorted by their bytes. A file name on disk
-// that is UTF-8 is converted; any other is taken as Shift_JIS bytes.
-std::vector<std::string> ListGameFiles(const std::string& sjisFolder, const std::vector<std::string>& kinds);
+#include "ui/FileList.hpp"
 
 class cFileChoiceDialog : public cDialog {
  public:
@@ -22,13 +18,11 @@ class cFileChoiceDialog : public cDialog {
   void Draw(DDSURFACEDATA* back) override;
   // The game path of the file chosen (folder and name).
   std::string Chosen() const;
-  int Row() const { return row_; }
-  int Count() const { return static_cast<int>(names_.size()); }
+  int Row() const { return list_.Row(); }
+  int Count() const { return list_.Count(); }
 
  private:
   std::string title_;
   std::string folder_;
-  std::vector<std::string> names_;
-  int row_ = 0;
-  int first_ = 0;
+  FileList list_;
 };

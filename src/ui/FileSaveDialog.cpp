@@ -8,15 +8,13 @@
 #include "data/GamePath.hpp"
 #include "render/Blit.hpp"
 #include "render/FontSet.hpp"
-#include "ui/FileChoiceDialog.hpp"
 
 namespace {
-constexpr int kX = 64, kY = 48, kWidth = 512, kHeight = 384;
-constexpr int kRow = 16, kListX = kX + 32, kListY = kY + 56, kRows = 13;
+constexpr int kX = FileList::kX, kY = FileList::kY, kWidth = FileList::kWidth, kHeight = FileList::kHeight;
+constexpr int kRows = 13;
 constexpr int kFieldX = kX + 112, kFieldY = kY + 276, kFieldWidth = kWidth - 128, kFieldHeight = 24;
 constexpr int kButtonWidth = 104, kButtonHeight = 24, kButtonY = kY + kHeight - 36;
 constexpr int kSaveX = kX + kWidth - 2 * kButtonWidth - 32, kCancelX = kX + kWidth - kButtonWidth - 16;
-constexpr DWORD kMarkColour = 240;
 constexpr std::uint16_t kLeft = 1, kRight = 2, kUp = 4, kDown = 8, kDecide = 1, kCancel = 2;
 
 // A plain file name: not empty, not "." or "..", and no folder separator
@@ -43,7 +41,9 @@ std::string WithExtension(const std::string& name, const std::string& extension)
 cFileSaveDialog::cFileSaveDialog(std::string sjisTitle, std::string sjisFolder, std::string extension,
                                  std::string filter, const std::string& sjisName, bool english)
     : title_(std::move(sjisTitle)), folder_(std::move(sjisFolder)), extension_(std::move(extension)),
-      filter_(std::move(filter)), names_(ListGameFiles(folder_, {extension_.substr(0, extension_.find('_') + 1)})), edit_(sjisName, kNameLimit),
+      filter_(std::move(filter)),
+      list_(ListGameFiles(folder_, {extension_.substr(0, extension_.find('_') + 1)}), kRows, -1),
+      edit_(sjisName, kNameLimit),
       english_(english) {}
 
 std::string cFileSaveDialog::Chosen() const {
@@ -70,45 +70,33 @@ DialogResult cFileSaveDialog::Save() {
 }
 
 void cFileSaveDialog::TakeListedName(int row) {
-  row_ = row;
-  edit_ = NameEdit(names_[static_cast<std::size_t>(row)], kNameLimit);
+  list_.Choose(row);
+  edit_ = NameEdit(list_.Name(row), kNameLimit);
   replace_ = false;
 }
 
 DialogResult cFileSaveDialog::Step(const DialogInput& in) {
   using Kind = platform::DialogEvent::Kind;
   using Key = platform::DialogKey;
-  const int count = static_cast<int>(names_.size());
+  const int count = list_.Count();
   for (const platform::DialogEvent& e : in.events) {
-    switch (e.kind) {
-      case Kind::kText:
-        composition_.clear();
-        edit_.Type(e.utf8);
+    switch (TakeEditEvent(edit_, composition_, e)) {
+      case EditTake::kChanged:
         replace_ = false;
+        continue;
+      case EditTake::kHeld:
+        continue;
+      case EditTake::kNone:
         break;
-      case Kind::kCompose:
-        composition_ = e.utf8;
-        break;
-      case Kind::kKey:
-        // Keys of an open composition belong to the input method.
-        if (!composition_.empty()) break;
-        if (e.key == Key::kEscape) return DialogResult::kCancel;
-        if (e.key == Key::kReturn) {
-          if (Save() == DialogResult::kOk) return DialogResult::kOk;
-        } else if (e.key == Key::kBackspace) {
-          edit_.Backspace();
-          replace_ = false;
-        }
-        break;
-      case Kind::kClick:
-        if (Inside(e.x, e.y, kSaveX, kButtonY, kButtonWidth, kButtonHeight) && Save() == DialogResult::kOk)
-          return DialogResult::kOk;
-        if (Inside(e.x, e.y, kCancelX, kButtonY, kButtonWidth, kButtonHeight)) return DialogResult::kCancel;
-        if (Inside(e.x, e.y, kListX, kListY, kWidth - 64, kRow * kRows)) {
-          const int row = first_ + (e.y - kListY) / kRow;
-          if (row < count) TakeListedName(row);
-        }
-        break;
+    }
+    if (e.kind == Kind::kKey) {
+      if (e.key == Key::kEscape) return DialogResult::kCancel;
+      if (e.key == Key::kReturn && Save() == DialogResult::kOk) return DialogResult::kOk;
+    } else if (e.kind == Kind::kClick) {
+      if (Inside(e.x, e.y, kSaveX, kButtonY, kButtonWidth, kButtonHeight) && Save() == DialogResult::kOk)
+        return DialogResult::kOk;
+      if (Inside(e.x, e.y, kCancelX, kButtonY, kButtonWidth, kButtonHeight)) return DialogResult::kCancel;
+      if (const std::optional<int> row = list_.RowAt(e.x, e.y)) TakeListedName(*row);
     }
   }
   if (!composition_.empty()) return DialogResult::kOpen;
@@ -116,25 +104,15 @@ DialogResult cFileSaveDialog::Step(const DialogInput& in) {
   if ((in.buttons & kDecide) && Save() == DialogResult::kOk) return DialogResult::kOk;
   if (in.dirs & (kLeft | kRight)) edit_.Deselect();
   if (count > 0 && (in.dirs & (kUp | kDown))) {
-    if (in.dirs & kUp) TakeListedName(row_ <= 0 ? count - 1 : row_ - 1);
-    if (in.dirs & kDown) TakeListedName((row_ + 1) % count);
+    if (in.dirs & kUp) TakeListedName(Row() <= 0 ? count - 1 : Row() - 1);
+    if (in.dirs & kDown) TakeListedName((Row() + 1) % count);
   }
-  // The list scrolls so that the chosen file shows.
-  if (row_ >= 0) first_ = std::clamp(first_, std::max(row_ - kRows + 1, 0), row_);
   return DialogResult::kOpen;
 }
 
 void cFileSaveDialog::Draw(DDSURFACEDATA* back) {
+  list_.Draw(back, title_);
   Font& font = MenuFont();
-  font.DrawWindowFrame(back, kX, kY, kWidth, kHeight);
-  font.DrawText(back, kX + 16, kY + 8, Utf8ToSjis("ファイルの選択"));
-  font.DrawText(back, kX + 16, kY + 28, title_);
-  DDFillRect(back, kX + 8, kListY - 6, kWidth - 16, 1, kMarkColour);
-  for (int r = 0; r < kRows && first_ + r < static_cast<int>(names_.size()); ++r) {
-    const int i = first_ + r, y = kListY + kRow * r;
-    if (i == row_) font.DrawText(back, kListX - 20, y, ">");
-    font.DrawText(back, kListX, y, names_[static_cast<std::size_t>(i)], true);
-  }
   font.DrawText(back, kX + 16, kFieldY + 4, english_ ? "File name:" : Utf8ToSjis("ファイル名:"));
   font.DrawWindowFrame(back, kFieldX, kFieldY, kFieldWidth, kFieldHeight);
   DrawNameEdit(font, back, kFieldX + 4, kFieldY + 4, edit_, composition_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ui/Dialog.hpp"
+#include "ui/FileList.hpp"
 #include "ui/NameEdit.hpp"
 
 class cFileSaveDialog : public cDialog {
@@ -36,18 +37,16 @@ class cFileSaveDialog : public cDialog {
   const std::string& Name() const { return edit_.Text(); }
   // A save of an existing file waits for its second press.
   bool AsksToReplace() const { return replace_; }
-  int Row() const { return row_; }
+  int Row() const { return list_.Row(); }
 
  private:
   DialogResult Save();
   void TakeListedName(int row);
 
   std::string title_, folder_, extension_, filter_;
-  std::vector<std::string> names_;
+  FileList list_;
   NameEdit edit_;
   std::string composition_;  // UTF-8, empty when none
   bool english_;
   bool replace_ = false;
-  int row_ = -1;
-  int first_ = 0;
 };

@@ -89,3 +89,24 @@ void DrawNameEdit(Font& font, DDSURFACEDATA* back, int x, int y, const NameEdit&
   }
   DDFillRect(back, caretX, y, 1, 16, kMarkColour);
 }
+
+EditTake TakeEditEvent(NameEdit& edit, std::string& composition, const platform::DialogEvent& e) {
+  using Kind = platform::DialogEvent::Kind;
+  switch (e.kind) {
+    case Kind::kText:
+      composition.clear();
+      edit.Type(e.utf8);
+      return EditTake::kChanged;
+    case Kind::kCompose:
+      composition = e.utf8;
+      return EditTake::kHeld;
+    case Kind::kKey:
+      if (!composition.empty()) return EditTake::kHeld;
+      if (e.key != platform::DialogKey::kBackspace) return EditTake::kNone;
+      edit.Backspace();
+      return EditTake::kChanged;
+    case Kind::kClick:
+      break;
+  }
+  return EditTake::kNone;
+}

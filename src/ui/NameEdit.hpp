@@ -4,6 +4,7 @@
 // all its text selected, so the first key replaces it.
 #include <string>
 
+#include "platform/TextInput.hpp"
 #include "render/Font.hpp"
 
 // The number of characters of a Shift_JIS text.
@@ -35,6 +36,13 @@ class NameEdit {
   int limit_;
   bool selected_ = true;
 };
+
+// What an edit field takes of a dialog's event: typed text and backspace
+// change it (kChanged), a composition is held beside it in UTF-8 and every
+// key of an open composition belongs to the input method (kHeld); the rest is
+// the dialog's (kNone).
+enum class EditTake { kNone, kChanged, kHeld };
+EditTake TakeEditEvent(NameEdit& edit, std::string& composition, const platform::DialogEvent& e);
 
 // The field's text at (x, y) with what the input method composes (UTF-8)
 // after it: the selection is marked by a bar under the text, the composition

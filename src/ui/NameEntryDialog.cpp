@@ -20,25 +20,13 @@ DialogResult cNameEntryDialog::Step(const DialogInput& in) {
   using Kind = platform::DialogEvent::Kind;
   using Key = platform::DialogKey;
   for (const platform::DialogEvent& e : in.events) {
-    switch (e.kind) {
-      case Kind::kText:
-        composition_.clear();
-        edit_.Type(e.utf8);
-        break;
-      case Kind::kCompose:
-        composition_ = e.utf8;
-        break;
-      case Kind::kKey:
-        // Keys of an open composition belong to the input method.
-        if (!composition_.empty()) break;
-        if (e.key == Key::kReturn) return DialogResult::kOk;
-        if (e.key == Key::kEscape) return DialogResult::kCancel;
-        if (e.key == Key::kBackspace) edit_.Backspace();
-        if (e.key == Key::kLeft || e.key == Key::kRight) edit_.Deselect();
-        break;
-      case Kind::kClick:
-        if (Inside(e.x, e.y, kOkX, kOkY, kOkWidth, kOkHeight)) return DialogResult::kOk;
-        break;
+    if (TakeEditEvent(edit_, composition_, e) != EditTake::kNone) continue;
+    if (e.kind == Kind::kKey) {
+      if (e.key == Key::kReturn) return DialogResult::kOk;
+      if (e.key == Key::kEscape) return DialogResult::kCancel;
+      if (e.key == Key::kLeft || e.key == Key::kRight) edit_.Deselect();
+    } else if (e.kind == Kind::kClick && Inside(e.x, e.y, kOkX, kOkY, kOkWidth, kOkHeight)) {
+      return DialogResult::kOk;
     }
   }
   if (!composition_.empty()) return DialogResult::kOpen;
