@@ -175,16 +175,9 @@ TEST(NameEntry, TheClearBannerShowsAroundTheOpenDialog) {
   const auto before = testsupport::ReadScreenshot(dir / "before.png"), open = testsupport::ReadScreenshot(dir / "open.png");
   ASSERT_EQ(before.size(), open.size());
   // The dialog's window at (240, 220), 176 x 100, with its frame's edge.
-  auto inDialog = [](int x, int y) { return x >= 232 && x < 424 && y >= 212 && y < 328; };
-  int outside = 0, inside = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * 640 + x);
-      if (before[i] == open[i]) continue;
-      ++(inDialog(x, y) ? inside : outside);
-    }
-  EXPECT_EQ(outside, 0);
-  EXPECT_GT(inside, 0);
+  const auto changed = testsupport::CountChangedPixels(before, open, 232, 212, 424, 328);
+  EXPECT_EQ(changed.outside, 0);
+  EXPECT_GT(changed.inside, 0);
 }
 
 // A session recorded with --record-input plays back the same without any

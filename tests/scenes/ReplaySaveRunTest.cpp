@@ -125,16 +125,9 @@ TEST(ReplaySave, TheDialogShowsOverTheFrozenStage) {
   const auto before = testsupport::ReadScreenshot(dir / "before.png"), open = testsupport::ReadScreenshot(dir / "open.png");
   ASSERT_EQ(before.size(), open.size());
   // The dialog's window at (64, 48), 512 x 384, with its frame's edge.
-  auto inDialog = [](int x, int y) { return x >= 56 && x < 584 && y >= 40 && y < 440; };
-  int outside = 0, inside = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * 640 + x);
-      if (before[i] == open[i]) continue;
-      ++(inDialog(x, y) ? inside : outside);
-    }
-  EXPECT_EQ(outside, 0);
-  EXPECT_GT(inside, 1000);
+  const auto changed = testsupport::CountChangedPixels(before, open, 56, 40, 584, 440);
+  EXPECT_EQ(changed.outside, 0);
+  EXPECT_GT(changed.inside, 1000);
 }
 
 // In a real window (under Xvfb) the mouse saves: the pointer goes over the

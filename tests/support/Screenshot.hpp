@@ -29,4 +29,21 @@ inline std::uint32_t PixelAt(const std::vector<std::uint32_t>& pixels, int x, in
   return pixels[static_cast<std::size_t>(y * 640 + x)];
 }
 
+// How many pixels differ between two screenshots inside the rectangle from
+// (left, top) up to (right, bottom), and how many outside it.
+struct ChangedPixels {
+  int inside = 0, outside = 0;
+};
+inline ChangedPixels CountChangedPixels(const std::vector<std::uint32_t>& before,
+                                        const std::vector<std::uint32_t>& after, int left, int top, int right,
+                                        int bottom) {
+  ChangedPixels changed;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (PixelAt(before, x, y) == PixelAt(after, x, y)) continue;
+      ++(x >= left && x < right && y >= top && y < bottom ? changed.inside : changed.outside);
+    }
+  return changed;
+}
+
 }  // namespace testsupport
