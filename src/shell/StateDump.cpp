@@ -100,7 +100,8 @@ bool WriteStateDump(const std::string& path, std::uint64_t frames, const std::st
                         {"rankingGenre", p.nRankingGenre},
                         {"rankingName", SjisToUtf8(p.rankingName)},
                         {"continue", p.nContinue},
-                        {"runResults", p.nResult}});
+                        {"runResults", p.nResult},
+                        {"runStartScore", p.nRunStartScore}});
   // The stored game variables (a stage works on a copy, play.commonVariables).
   nlohmann::json variables = nlohmann::json::object();
   for (std::size_t i = 0; i < p.variables.size(); ++i)
